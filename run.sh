@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the demo database and starts Velmora.
+# Without a display the program starts on a virtual display and a screenshot is saved.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh xvfb xauth imagemagick x11-utils
+scripts/build.sh
+bin=build/bin
+if [ -x "$bin/localdb" ]; then
+  "$bin/localdb" demo
+fi
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$bin/velmora"
+fi
+shot=build/velmora-screenshot.png
+Xvfb :77 -screen 0 1280x800x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=:77
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+"$bin/velmora" &
+app=$!
+# The splash shows for two seconds, then the main window "Velmora" opens.
+for _ in $(seq 100); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"Velmora"' && break
+  sleep 0.2
+done
+sleep 1
+import -window root "$shot"
+echo "No display: Velmora runs on the virtual display $DISPLAY (process $app)."
+echo "Screenshot of the main window: $PWD/$shot"
+echo "Press Ctrl+C to stop."
+wait $app

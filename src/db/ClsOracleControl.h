@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The operations object: one per screen action. Properties are plain texts, empty when new.
+// Every failure of a method reaches the caller as a raised RaisedError.
+class ClsOracleControl : public QObject {
+    Q_OBJECT
+public:
+    explicit ClsOracleControl(QObject* parent = nullptr);
+
+    QString Connection;
+    QString ToUser;
+    QString ToPassword;
+    QString FromUser;
+    QString FromPassword;
+    QString ImportExePath;
+    QString ExportExePath;
+    QString DmpPath;
+
+    void CreateUser();
+    void DropUser();
+    void DMPImport();
+    void DMPExport();
+
+signals:
+    void Progress();
+    void Initialize();
+    // The running utility's latest output line, for the running panels to show.
+    void ToolOutput(const QString& line);
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QVector>
+
+class QWidget;
+
+// Window and key helpers that every window of the program uses. They live in platform (not app)
+// because the message boxes and the chooser need them too.
+
+void CenterForm(QWidget* form);     // centres the window on its screen (may go negative)
+void AnimateOpen(QWidget* form);    // outline animation from the mirrored rectangle to the window
+void AnimateClose(QWidget* form);   // outline animation from the window to a random screen corner
+
+// The rectangles of the animations, computed in pixels as (left, top, right, bottom).
+struct AnimationRects {
+    QRect source;  // QRect holds left/top/right/bottom exactly as given (no normalising)
+    QRect target;
+};
+AnimationRects OpenAnimationRects(const QRect& window);
+// corner 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right; screen size in twips
+AnimationRects CloseAnimationRects(const QRect& window, int screenWidthTwips, int screenHeightTwips, int corner);
+
+// Presses every key in order, then releases them in the same order, posted to the focused widget.
+// Virtual-key codes (9 Tab, 13 Enter, 16 Shift, ...). Raises RaisedError(kErrOverflow) outside 0..255.
+void SendKeyStrokes(const QVector<int>& keys);
+
+// Key preview: installed on a dialog, Enter (and the keypad Enter) becomes a Tab key stroke and is
+// swallowed, so focus moves to the next control and nothing is submitted or typed.
+class EnterAsTab : public QObject {
+    Q_OBJECT
+public:
+    static void install(QWidget* dialog);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    using QObject::QObject;
+};
+
+// Twips <-> pixels at the screen's logical DPI (15 twips per pixel at 96 DPI).
+int TwipsToPixels(int twips);
+int PixelsToTwips(int pixels);
