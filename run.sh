@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the demo database and starts Velmora.
-# Without a display the program starts on a virtual display and a screenshot is saved.
+# Without a display the program starts on a virtual display, a screenshot is saved and it stops.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh xvfb xauth imagemagick x11-utils
 scripts/build.sh
 bin=build/bin
-if [ -x "$bin/localdb" ]; then
-  "$bin/localdb" demo
-fi
+scripts/demo-setup.sh
 if [ -n "${DISPLAY:-}" ]; then
   exec "$bin/velmora"
 fi
@@ -27,7 +25,7 @@ for _ in $(seq 100); do
 done
 sleep 1
 import -window root "$shot"
-echo "No display: Velmora runs on the virtual display $DISPLAY (process $app)."
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+echo "No display: Velmora was started on the virtual display $DISPLAY and stopped after a screenshot."
 echo "Screenshot of the main window: $PWD/$shot"
-echo "Press Ctrl+C to stop."
-wait $app
