@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+struct ToolCommand;
+
 // The operations object: one per screen action. Properties are plain texts, empty when new.
 // Every failure of a method reaches the caller as a raised RaisedError.
 class ClsOracleControl : public QObject {
@@ -29,4 +31,9 @@ signals:
     void Initialize();
     // The running utility's latest output line, for the running panels to show.
     void ToolOutput(const QString& line);
+
+private:
+    // FromUser "@" gHostString "_" the current local time as yyyyMMddhhmmss.
+    QString DumpBaseName() const;
+    void RunTool(const ToolCommand& command, const QString& source);
 };
