@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QVector>
 
@@ -10,6 +13,8 @@ class QWidget;
 // because the message boxes and the chooser need them too.
 
 void CenterForm(QWidget* form);     // centres the window on its screen (may go negative)
+// Where CenterForm puts a window of that outer size on that screen area.
+QPoint CenteredPosition(const QRect& screen, const QSize& window);
 void AnimateOpen(QWidget* form);    // outline animation from the mirrored rectangle to the window
 void AnimateClose(QWidget* form);   // outline animation from the window to a random screen corner
 
@@ -41,3 +46,9 @@ private:
 // Twips <-> pixels at the screen's logical DPI (15 twips per pixel at 96 DPI).
 int TwipsToPixels(int twips);
 int PixelsToTwips(int pixels);
+
+// A colour value 00BBGGRR (or a system colour 800000xx) as a QColor.
+QColor OleColorToQColor(qint32 color);
+
+// The program's Gothic face: "ＭＳ ゴシック" where it exists, its stand-ins elsewhere.
+QFont GothicFont(qreal pointSize, bool bold = false);
