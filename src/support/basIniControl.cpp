@@ -71,6 +71,9 @@ QString IniRead(const QString& fileName, const QString& section, const QString& 
 }
 
 bool IniWrite(const QString& fileName, const QString& section, const QString& key, const QString& value) {
+    // Anything but a plain file (a folder, a device) is left untouched, permissions included.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) return false;
     bool written = false;
     try {
         clearReadOnly(fileName);

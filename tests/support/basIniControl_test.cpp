@@ -174,9 +174,15 @@ TEST_F(SettingsFile, ValueWithLineEnd_IsRefusedAndFileUnchanged) {
     EXPECT_EQ(modeOf(ini), QFileDevice::ReadOwner);
 }
 
-TEST_F(SettingsFile, WriteIntoMissingFolder_FailsQuietly) {
+TEST_F(SettingsFile, WriteIntoMissingFolderOrOntoAFolder_FailsQuietly) {
     EXPECT_FALSE(IniWrite(dir.file("missing/Velmora.ini"), "S", "K", "v"));
     EXPECT_FALSE(QFile::exists(dir.file("missing")));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    const QFileDevice::Permissions before = modeOf(dir.file("folder.ini"));
+    EXPECT_FALSE(IniWrite(dir.file("folder.ini"), "S", "K", "v"));
+    EXPECT_EQ(modeOf(dir.file("folder.ini")), before);
+    EXPECT_EQ(IniRead(dir.file("folder.ini"), "S", "K"), "");
 }
 
 TEST(SettingsFileName, IsTheApplicationFolderWithOneSeparator) {
@@ -234,6 +240,14 @@ TEST(PasswordChange, CodeLeavingTheValidRange_RaisesOverflow) {
         }
     }
     EXPECT_EQ(PasswordChange("SET", QString(QChar(0x0F))), QString(QChar(0)));  // lowest code still valid
+
+    // Half of a surrogate pair is no character at all: refused rather than shifted.
+    try {
+        PasswordChange("SET", q("a") + QChar(0xD83D));
+        ADD_FAILURE() << "no error for a lone surrogate";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number(), kErrInvalidArgument);
+    }
 }
 
 }  // namespace
