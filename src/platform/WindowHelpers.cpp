@@ -148,7 +148,7 @@ QColor OleColorToQColor(qint32 color) {
     return QColor(value & 0xFFu, (value >> 8) & 0xFFu, (value >> 16) & 0xFFu);
 }
 
-QFont GothicFont(qreal pointSize, bool bold) {
+QFont UiGothicFont(qreal pointSize, bool bold) {
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")});
     font.setPointSizeF(pointSize);

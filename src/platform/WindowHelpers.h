@@ -51,4 +51,4 @@ int PixelsToTwips(int pixels);
 QColor OleColorToQColor(qint32 color);
 
 // The program's Gothic face: "ＭＳ ゴシック" where it exists, its stand-ins elsewhere.
-QFont GothicFont(qreal pointSize, bool bold = false);
+QFont UiGothicFont(qreal pointSize, bool bold = false);
