@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What the restore screen computes without a window: the user a dump file name proposes, the
+// step panel's highlighting, the input checks and the screen's fixed texts.
+
+// The user before the last "@" of the dump file's name ("SCOTT@DEMO_20240101120000.DMP" gives
+// "SCOTT", case kept); "" when the name holds no "@" or nothing stands before it.
+QString ProposedUserFromDumpPath(const QString& dumpPath);
+
+// The step panel: lblMessage 0..8 and lblTitle 0..1. StepCounter selects the lit labels.
+inline constexpr int kStepLabelCount = 9;
+inline constexpr int kImportStep = 8;
+int NextStepCounter(int stepCounter);  // +1, wrapping past 8 to 0
+struct StepHighlight {
+    int message;  // lblMessage index lit
+    int title;    // lblTitle index lit, -1 for none
+    bool operator==(const StepHighlight&) const = default;
+};
+StepHighlight HighlightForStep(int stepCounter);
+inline constexpr qint32 kStepLitColor = 0x00FF0000;       // blue
+inline constexpr qint32 kStepNormalColor = qint32(0x80000012);  // system button text
+
+// The first normal file (no folder, no hidden file) a directory search of the path finds; the last
+// component may hold the wildcards * and ?; a path ending in "/" lists that folder. "" for none.
+// Never raises: a search that cannot run finds nothing.
+QString FirstFileFound(const QString& path);
+
+enum class RestoreField { DumpFile, User, Password, Tool };
+struct RestoreInputs {
+    QString dumpFile;
+    QString user;
+    QString password;
+    QString tool;
+};
+struct RestoreCheckFailure {
+    QString message;
+    RestoreField focus;
+};
+// The seven checks in their order, on inputs already trimmed; the first failure, or none.
+std::optional<RestoreCheckFailure> CheckRestoreInputs(const RestoreInputs& inputs);
+
+QString RestoreQuestion(const QString& user);  // "ﾕｰｻﾞｰ[ <user> ]を復元しますか？"
+
+namespace RestoreText {
+inline const QString kNoDumpFile = QStringLiteral("ﾀﾞﾝﾌﾟﾌｧｲﾙを指定してください");
+inline const QString kFileNotFound = QStringLiteral("指定されたﾌｧｲﾙが見つかりません");
+inline const QString kNoUser = QStringLiteral("対象ﾕｰｻﾞｰを指定してください");
+inline const QString kNoPassword = QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力してください");
+inline const QString kNoTool = QStringLiteral("使用ﾂｰﾙを指定してください");
+inline const QString kBadTool = QStringLiteral("使用ﾂｰﾙのﾊﾟｽが正しくありません");
+inline const QString kUserConnected = QStringLiteral("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています");
+inline const QString kRestoreStopped = QStringLiteral("復元を中止しました");
+inline const QString kRestoreFailed = QStringLiteral("復元に失敗しました");
+inline const QString kRestoreDone = QStringLiteral("復元が終了しました");
+inline const QString kUserListFailed = QStringLiteral("ﾕｰｻﾞｰの一覧を取得できませんでした");
+inline const QString kReopenFailed = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽに再接続できませんでした");
+}  // namespace RestoreText
