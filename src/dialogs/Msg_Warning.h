@@ -3,11 +3,17 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
+namespace Ui { class Msg_Warning; }
+class MessageBoxCore;
+
 // The program's notice box with a single OK button: one shared instance.
 class Msg_Warning : public QDialog {
     Q_OBJECT
 public:
     static Msg_Warning& instance();
+    ~Msg_Warning() override;
 
     void setMessage1(const QString& text);
     void setMessage2(const QString& text);
@@ -15,10 +21,20 @@ public:
     void setTimerSet(qint64 seconds);
 
     int showModal();
+
+    // Escape and a close by the window manager act as OK.
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     explicit Msg_Warning(QWidget* parent = nullptr);
-    struct Impl;
-    Impl* d;
+    void acknowledge();
+
+    std::unique_ptr<Ui::Msg_Warning> ui_;
+    std::unique_ptr<MessageBoxCore> core_;
 };
 
 inline constexpr qint32 kColorBlue = 0x00FF0000;

@@ -1,0 +1,75 @@
+#include "Msg_Warning.h"
+
+#include "MessageBoxCore.h"
+#include "WindowHelpers.h"
+#include "ui_Msg_Warning.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+constexpr qint32 kDesignRed = 0x000000FF;
+}
+
+Msg_Warning& Msg_Warning::instance() {
+    static QPointer<Msg_Warning> shared;
+    if (!shared) {
+        shared = new Msg_Warning;
+        // Kept for the life of the program; gone with the event loop, before the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, shared.data(), &QObject::deleteLater);
+    }
+    return *shared;
+}
+
+Msg_Warning::Msg_Warning(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::Msg_Warning>()) {
+    ui_->setupUi(this);
+    const QFont lineFont = UiGothicFont(9, true);
+    ui_->lblMessage_0->setFont(lineFont);
+    ui_->lblMessage_1->setFont(lineFont);
+    ui_->lblMessage_0->setAttribute(Qt::WA_TranslucentBackground);
+    ui_->lblMessage_1->setAttribute(Qt::WA_TranslucentBackground);
+    ui_->cmdOK->setFont(UiGothicFont(12, true));
+    core_ = std::make_unique<MessageBoxCore>(this, ui_->lblMessage_0, ui_->lblMessage_1, ui_->cmdOK,
+                                             OleColorToQColor(kDesignRed));
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &Msg_Warning::acknowledge);
+    connect(&core_->timer, &QTimer::timeout, this, &Msg_Warning::acknowledge);
+}
+
+Msg_Warning::~Msg_Warning() = default;
+
+void Msg_Warning::setMessage1(const QString& text) { core_->message[0] = text; }
+void Msg_Warning::setMessage2(const QString& text) { core_->message[1] = text; }
+void Msg_Warning::setColor(qint32 color) { core_->color = color; }
+void Msg_Warning::setTimerSet(qint64 seconds) { core_->setTimerSeconds(seconds, QStringLiteral("Msg_Warning")); }
+
+int Msg_Warning::showModal() {
+    ui_->cmdOK->show();
+    core_->load();
+    ui_->cmdOK->setDefault(true);
+    ui_->cmdOK->setFocus(Qt::OtherFocusReason);
+    return exec();
+}
+
+void Msg_Warning::acknowledge() {
+    if (!isVisible()) return;
+    ui_->cmdOK->hide();
+    done(Accepted);
+}
+
+void Msg_Warning::reject() { acknowledge(); }
+
+void Msg_Warning::done(int result) {
+    core_->reset();
+    QDialog::done(result);
+}
+
+void Msg_Warning::paintEvent(QPaintEvent*) { PaintDialogBorder(this); }
+
+void ShowWarning(const QString& message1, const QString& message2, qint32 color) {
+    Msg_Warning& box = Msg_Warning::instance();
+    box.setMessage1(message1);
+    box.setMessage2(message2);
+    box.setColor(color);
+    box.showModal();
+}
