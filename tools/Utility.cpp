@@ -1,0 +1,33 @@
+#include "Utility.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace tools {
+
+std::vector<std::string> TakeArguments(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (int i = 1; i < argc; ++i) {
+        const bool positionalLogon = i == 1 && !std::strchr(argv[i], '=');
+        if (positionalLogon || strncasecmp(argv[i], "userid=", 7) == 0) WipePassword(argv[i]);
+    }
+    return arguments;
+}
+
+int Succeeded(Report& report, const std::string& what) {
+    report.line(what + (report.hadWarnings() ? " terminated successfully with warnings."
+                                             : " terminated successfully without warnings."));
+    return 0;
+}
+
+int Failed(Report& report, const std::string& prefix, const std::string& what) {
+    report.line(prefix + "-00000: " + what + " terminated unsuccessfully");
+    return 1;
+}
+
+void OracleError(Report& report, const std::string& prefix, int code, const std::string& message) {
+    report.line(prefix + "-00003: ORACLE error " + std::to_string(code) + " encountered");
+    report.line(message);
+}
+
+}  // namespace tools
