@@ -1,0 +1,17 @@
+#include "ConnectActions.h"
+
+#include "basOraCommon.h"
+#include "frmSelectConnect.h"
+
+std::optional<QString> LoginAction() {
+    frmSelectConnect& dialog = frmSelectConnect::instance();
+    dialog.exec();
+    if (dialog.Canceled()) return std::nullopt;
+    return gHostString;
+}
+
+void CloseSessionAction() { OraClose(); }
+
+QString ConnectedCaption(const QString& host) {
+    return QStringLiteral("-------ﾎｽﾄ文字列 [ ") + host + QStringLiteral(" ] にて接続中-------");
+}
