@@ -50,6 +50,7 @@ public:
     Statement& reset() { sqlite3_reset(stmt_); sqlite3_clear_bindings(stmt_); return *this; }
     std::string text(int column) const;
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    int columns() const { return sqlite3_column_count(stmt_); }
     bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 private:

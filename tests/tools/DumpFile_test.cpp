@@ -1,0 +1,241 @@
+// The dump file on its own: written from a schema file, verified, imported into another schema file.
+// Schema files are plain SQLite files shaped like the engine's (tables, index, view, ORA$ rows).
+
+#include "DumpFile.h"
+#include "DumpImport.h"
+#include "Sqlite.h"
+#include "TempDir.h"
+
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// Each row as its values' SQL literals joined by ",".
+Rows Query(const std::string& file, const std::string& sql) {
+    Connection db = OpenFile(file, SQLITE_OPEN_READONLY);
+    Statement statement(db.get(), sql);
+    Rows rows;
+    while (statement.step()) {
+        std::string row;
+        for (int i = 0; i < statement.columns(); ++i) row += (i ? "," : "") + statement.text(i);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Everything a schema holds, as text: its objects' SQL and every row of every table.
+Rows Contents(const std::string& file, const std::string& leaveOut = "") {
+    Rows all = Query(file, "SELECT type, name, sql FROM sqlite_master WHERE name <> '" + leaveOut + "' ORDER BY name");
+    for (const std::string& table :
+         Query(file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> '" + leaveOut + "' ORDER BY name"))
+        for (const std::string& row : Query(file, "SELECT '" + table + "', * FROM \"" + table + "\" ORDER BY 2"))
+            all.push_back(row);
+    return all;
+}
+
+Rows Files(const std::string& folder) {
+    Rows names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DumpFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        schema = dir.stdPath() + "/SCOTT.db";
+        Connection db = OpenFile(schema, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Exec(db.get(),
+             "PRAGMA journal_mode = WAL;"
+             "CREATE TABLE \"ORA$SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER);"
+             "INSERT INTO \"ORA$SEQUENCES\" VALUES('EMP_SEQ', 42);"
+             "CREATE TABLE DEPT(DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));"
+             "CREATE TABLE EMP(EMPNO NUMBER(4) PRIMARY KEY, DEPTNO NUMBER(2) REFERENCES DEPT);"
+             "CREATE INDEX EMP_DEPT ON EMP(DEPTNO);"
+             "CREATE VIEW EMP_V AS SELECT EMPNO, DEPTNO FROM EMP;"
+             "INSERT INTO DEPT VALUES(10, 'ACCOUNTING'), (20, 'RESEARCH');"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+             " INSERT INTO EMP SELECT i, 10 + 10 * (i % 2) FROM n;");
+        dump = dir.stdPath() + "/SCOTT@TESTDB_20240101000000.DMP";
+    }
+
+    DumpHeader Export(const std::string& to) {
+        Connection db = OpenFile(schema, SQLITE_OPEN_READWRITE);
+        DumpHeader header;
+        header.owner = "SCOTT";
+        header.host = "TESTDB";
+        header.exportedBy = "SYSTEM";
+        header.grants = {{"SYSTEM PRIVILEGE", "CREATE SESSION", false}, {"ROLE", "CONNECT", true}};
+        return WriteDump(db.get(), to, header);
+    }
+
+    // A target schema with one table of its own.
+    std::string Target() {
+        const std::string file = dir.stdPath() + "/BLAKE.db";
+        Connection db = OpenFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Exec(db.get(), "PRAGMA journal_mode = WAL; CREATE TABLE OWN(X); INSERT INTO OWN VALUES(1);");
+        return file;
+    }
+
+    void Import(const std::string& target, const std::string& from, bool ignore = false) {
+        Connection db = OpenFile(target, SQLITE_OPEN_READWRITE);
+        Report report;
+        ImportDump(db.get(), from, ReadDump(from), {ignore, {}}, report);
+    }
+
+    std::string ExpectRefused(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DumpError& e) {
+            return e.what();
+        }
+        ADD_FAILURE() << "no DumpError";
+        return {};
+    }
+
+    TempDir dir;
+    std::string schema;
+    std::string dump;
+};
+
+}  // namespace
+
+TEST_F(DumpFile, ExportThenImport_GivesTheSameObjectsAndRows) {
+    const DumpHeader written = Export(dump);
+    EXPECT_EQ(written.count("table"), 2);
+    EXPECT_EQ(written.count("index"), 1);
+    EXPECT_EQ(written.count("view"), 1);
+    EXPECT_EQ(written.sequences(), 1);
+    EXPECT_EQ(Files(dir.stdPath()), (Rows{"SCOTT.db", "SCOTT@TESTDB_20240101000000.DMP"}));
+
+    const DumpHeader read = ReadDump(dump);
+    EXPECT_EQ(read.owner, "SCOTT");
+    EXPECT_EQ(read.host, "TESTDB");
+    EXPECT_EQ(read.exportedBy, "SYSTEM");
+    EXPECT_FALSE(read.created.empty());
+    ASSERT_EQ(read.grants.size(), 2u);
+    EXPECT_EQ(read.grants[1].name, "CONNECT");
+    EXPECT_TRUE(read.grants[1].admin);
+    ASSERT_EQ(read.objects.size(), written.objects.size());
+    for (std::size_t i = 0; i < read.objects.size(); ++i) {
+        EXPECT_EQ(read.objects[i].name, written.objects[i].name);
+        EXPECT_EQ(read.objects[i].rows, written.objects[i].rows);
+    }
+
+    const std::string target = Target();
+    Import(target, dump);
+    Rows expected = Contents(schema);
+    Rows own = {"table,OWN,CREATE TABLE OWN(X)", "OWN,1"};
+    expected.insert(expected.end(), own.begin(), own.end());
+    std::sort(expected.begin(), expected.end());
+    Rows actual = Contents(target);
+    std::sort(actual.begin(), actual.end());
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(DumpFile, ExportReplacesAnOldDumpWholeOrNotAtAll) {
+    WriteFile(QString::fromStdString(dump), "old dump");
+    Export(dump);
+    EXPECT_EQ(ReadDump(dump).owner, "SCOTT");
+
+    // A schema the dump header cannot be added to: the export fails after the copy was taken.
+    {
+        Connection db = OpenFile(schema, SQLITE_OPEN_READWRITE);
+        Exec(db.get(), "CREATE TABLE \"VELMORA$EXPORT\"(X)");
+    }
+    const std::string other = dir.stdPath() + "/other.DMP";
+    WriteFile(QString::fromStdString(other), "old dump");
+    EXPECT_THROW(Export(other), SqliteError);
+    EXPECT_EQ(ReadFile(QString::fromStdString(other)), "old dump");
+    EXPECT_THROW(Export(dir.stdPath() + "/no such folder/x.DMP"), SqliteError);
+    EXPECT_EQ(Files(dir.stdPath()),
+              (Rows{"SCOTT.db", "SCOTT@TESTDB_20240101000000.DMP", "other.DMP"}));
+}
+
+TEST_F(DumpFile, FilesThatAreNoWholeDump_AreRefused) {
+    Export(dump);
+    const QByteArray bytes = ReadFile(QString::fromStdString(dump));
+    const QString d = dir.path();
+    WriteFile(d + "/text.DMP", "EXPORT:V11.02.00\nthis is not a dump\n");
+    WriteFile(d + "/truncated.DMP", bytes.left(bytes.size() / 2));
+    WriteFile(d + "/padded.DMP", bytes + QByteArray(100, 'x'));
+    QByteArray zeroed = bytes;
+    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    zeroed.replace(pageSize, pageSize, QByteArray(pageSize, '\0'));  // page 2
+    WriteFile(d + "/damaged.DMP", zeroed);
+    {
+        Connection plain = OpenFile(dir.stdPath() + "/plain.DMP", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Exec(plain.get(), "CREATE TABLE T(X)");
+    }
+    fs::copy_file(dump, dir.stdPath() + "/unlisted.DMP");
+    {
+        Connection extra = OpenFile(dir.stdPath() + "/unlisted.DMP", SQLITE_OPEN_READWRITE);
+        Exec(extra.get(), "CREATE TABLE SMUGGLED(X)");
+    }
+    struct Case { const char* file; const char* firstLine; };
+    const Case cases[] = {
+        {"missing.DMP", "IMP-00002: failed to open "},
+        {"text.DMP", "IMP-00010: not a valid export file, header failed verification"},
+        {"plain.DMP", "IMP-00010: not a valid export file, header failed verification"},
+        {"truncated.DMP", "IMP-00009: abnormal end of export file"},
+        {"padded.DMP", "IMP-00008: unrecognized statement in the export file"},
+        {"damaged.DMP", "IMP-00008: unrecognized statement in the export file"},
+        {"unlisted.DMP", "IMP-00008: unrecognized statement in the export file"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = ExpectRefused([&] { ReadDump(dir.stdPath() + "/" + c.file); });
+        EXPECT_EQ(message.rfind(c.firstLine, 0), 0u) << c.file << ": " << message;
+    }
+}
+
+TEST_F(DumpFile, FailedImport_LeavesTheTargetAsItWas) {
+    Export(dump);
+    const std::string target = Target();
+    {
+        // A dump whose rows no longer match its header.
+        Connection edit = OpenFile(dump, SQLITE_OPEN_READWRITE);
+        Exec(edit.get(), "DELETE FROM EMP WHERE EMPNO > 400");
+    }
+    const Rows before = Contents(target);
+    EXPECT_NE(ExpectRefused([&] { Import(target, dump); }).find("EMP holds 400 rows, the header records 500"),
+              std::string::npos);
+    EXPECT_EQ(Contents(target), before);
+}
+
+TEST_F(DumpFile, ExistingObjects_FailTheImportUnlessIgnored) {
+    Export(dump);
+    const std::string target = Target();
+    {
+        Connection db = OpenFile(target, SQLITE_OPEN_READWRITE);
+        Exec(db.get(), "CREATE TABLE DEPT(DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));"
+                       "INSERT INTO DEPT VALUES(10, 'KEPT'), (30, 'SALES');");
+    }
+    const Rows before = Contents(target);
+    const std::string message = ExpectRefused([&] { Import(target, dump); });
+    EXPECT_EQ(message.rfind("IMP-00015: following statement failed because the object already exists:", 0), 0u);
+    EXPECT_NE(message.find("CREATE TABLE DEPT"), std::string::npos) << message;
+    EXPECT_EQ(Contents(target), before);
+
+    Import(target, dump, /*ignore=*/true);
+    EXPECT_EQ(Query(target, "SELECT * FROM DEPT ORDER BY 1"), (Rows{"10,KEPT", "20,RESEARCH", "30,SALES"}));
+    EXPECT_EQ(Query(target, "SELECT count(*) FROM EMP_V"), Rows{"500"});
+    EXPECT_EQ(Query(target, "SELECT * FROM \"ORA$SEQUENCES\""), Rows{"EMP_SEQ,42"});
+
+    // A sequence that exists is an existing object too.
+    const std::string third = dir.stdPath() + "/THIRD.db";
+    {
+        Connection db = OpenFile(third, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Exec(db.get(), "CREATE TABLE \"ORA$SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER);"
+                       "INSERT INTO \"ORA$SEQUENCES\" VALUES('EMP_SEQ', 7);");
+    }
+    EXPECT_EQ(ExpectRefused([&] { Import(third, dump); }).rfind("IMP-00015", 0), 0u);
+    EXPECT_EQ(Query(third, "SELECT count(*) FROM sqlite_master"), Rows{"2"});
+}
