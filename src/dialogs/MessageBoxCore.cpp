@@ -27,6 +27,7 @@ MessageBoxCore::MessageBoxCore(QDialog* window, QLabel* line0, QLabel* line1, QW
     designButtons_ = buttonRow->geometry();
     timer.setObjectName(QStringLiteral("Timer1"));
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
 }
 
 void MessageBoxCore::setTimerSeconds(qint64 seconds, const QString& source) {

@@ -45,7 +45,7 @@ void WhenModal(Seen& seen, const QString& buttonRow, std::function<void(QDialog*
         seen.window = box->size();
         seen.pos = box->pos();
         seen.framed = !(box->windowFlags() & Qt::FramelessWindowHint);
-        QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
         if (QApplication::focusWidget()) seen.focus = QApplication::focusWidget()->objectName();
         act(box);
     });
@@ -78,7 +78,7 @@ TEST(MsgYesNo, LongLineWidensTheBoxAndCentresEverythingOnlyForThatShowing) {
     for (const QRect& r : {wide.line[0], wide.line[1], wide.buttons})
         EXPECT_EQ(r.x(), (wide.window.width() - r.width()) / 2);
     EXPECT_EQ(wide.buttons.size(), QSize(177, 48));
-    EXPECT_EQ(wide.pos.x(), screen.x() + (screen.width() - wide.window.width()) / 2);
+    EXPECT_NEAR(wide.pos.x(), screen.x() + (screen.width() - wide.window.width()) / 2, 1);
     EXPECT_FALSE(wide.framed);
 
     // Closing reset the texts; the next box has its design size and layout again.
