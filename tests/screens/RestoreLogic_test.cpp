@@ -1,0 +1,100 @@
+#include "RestoreLogic.h"
+
+#include "TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RestoreUserProposal, TakesTheNameBeforeTheLastAtOfTheFileName) {
+    const struct {
+        const char* path;
+        const char* user;
+    } cases[] = {
+        {"/dumps/SCOTT@DEMO_20240101120000.DMP", "SCOTT"},
+        {"/dumps/scott@demo_20240101120000.dmp", "scott"},  // case as in the file name
+        {"/dumps/A@B@DEMO.DMP", "A@B"},                     // the last "@" counts
+        {"SCOTT@DEMO.DMP", "SCOTT"},                        // no folder part
+        {"/dumps/@DEMO.DMP", ""},                           // nothing before the "@"
+        {"/dumps/plain.dmp", ""},
+        {"/dumps/SCOTT@DEMO/plain.dmp", ""},                // an "@" of the folder does not count
+        {"/dumps/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedUserFromDumpPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.user)) << c.path;
+}
+
+TEST(RestoreStepDisplay, LightsEachLabelWithItsPhaseTitleAndWrapsAfterTheImport) {
+    const StepHighlight expected[] = {{1, 0}, {2, 0}, {3, 0}, {4, -1}, {5, 1},
+                                      {6, 1}, {7, 1}, {8, -1}, {0, -1}, {1, 0}};
+    EXPECT_EQ(HighlightForStep(0), (StepHighlight{0, -1}));
+    int counter = 0;
+    for (const StepHighlight& step : expected) {
+        counter = NextStepCounter(counter);
+        EXPECT_EQ(HighlightForStep(counter), step) << "counter " << counter;
+    }
+}
+
+class RestoreChecks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir.file("SCOTT@TESTDB_20240101120000.DMP"), "dump");
+        WriteFile(dir.file(".hidden.dmp"), "dump");
+        WriteFile(dir.file("imp"), "tool");
+        QDir(dir.path()).mkdir("folder.dmp");
+        QDir(dir.path()).mkdir("empty");
+    }
+    RestoreInputs Valid() const {
+        return {dir.file("SCOTT@TESTDB_20240101120000.DMP"), "SCOTT", "tiger", dir.file("imp")};
+    }
+    TempDir dir;
+};
+
+TEST_F(RestoreChecks, RefuseInTheirOrderWithMessageAndField) {
+    using namespace RestoreText;
+    const QString base = dir.path() + "/";
+    struct Case {
+        const char* name;
+        RestoreInputs inputs;
+        QString message;
+        RestoreField focus;
+    };
+    const Case cases[] = {
+        {"no dump file, no user", {"", "", "", ""}, kNoDumpFile, RestoreField::DumpFile},
+        {"missing dump file", {base + "NONE.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"folder as dump file", {base + "folder.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"folder with separator", {base, "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"empty folder", {base + "empty/", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"wildcard matching a dump", {base + "*.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"question-mark wildcard", {base + "SCOTT@TESTDB_2024010112000?.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"hidden file", {base + ".hidden.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"missing folder", {base + "nowhere/x.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
+        {"no user", {Valid().dumpFile, "", "", ""}, kNoUser, RestoreField::User},
+        {"no password", {Valid().dumpFile, "SCOTT", "", ""}, kNoPassword, RestoreField::Password},
+        {"no tool", {Valid().dumpFile, "SCOTT", "tiger", ""}, kNoTool, RestoreField::Tool},
+        {"missing tool", {Valid().dumpFile, "SCOTT", "tiger", base + "nothing"}, kBadTool, RestoreField::Tool},
+        {"folder as tool", {Valid().dumpFile, "SCOTT", "tiger", base + "empty"}, kBadTool, RestoreField::Tool},
+    };
+    for (const Case& c : cases) {
+        const auto failure = CheckRestoreInputs(c.inputs);
+        ASSERT_TRUE(failure.has_value()) << c.name;
+        EXPECT_EQ(failure->message, c.message) << c.name;
+        EXPECT_EQ(failure->focus, c.focus) << c.name;
+    }
+}
+
+TEST_F(RestoreChecks, AcceptAnExistingDumpAndToolWhateverTheLetterCaseOfTheName) {
+    EXPECT_FALSE(CheckRestoreInputs(Valid()).has_value());
+    RestoreInputs lower = Valid();
+    lower.dumpFile = dir.file("scott@testdb_20240101120000.dmp");
+    EXPECT_FALSE(CheckRestoreInputs(lower).has_value());
+}
+
+TEST(RestoreQuestionText, NamesTheUserInBrackets) {
+    EXPECT_EQ(RestoreQuestion("SCOTT"), QString::fromUtf8("ﾕｰｻﾞｰ[ SCOTT ]を復元しますか？"));
+}
+
+}  // namespace

@@ -1,0 +1,602 @@
+// The restore screen driven as a person would, on a local test database: open it, pick the dump,
+// type the password, run it and answer its message boxes.
+#include "frmRestore.h"
+
+#include "ClsOracleControl.h"
+#include "Msg_Warning.h"
+#include "Msg_YesNo.h"
+#include "RestoreLogic.h"
+#include "TempDir.h"
+#include "TestDatabase.h"
+#include "basIniControl.h"
+#include "basOraCommon.h"
+#include "frmDialogBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Texts = std::set<std::string>;
+const std::string kSystem = "SYSTEM/manager";
+const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
+const QColor kBlue(0, 0, 255);
+
+// ---- Message boxes ------------------------------------------------------------------------------
+
+struct SeenBox {
+    QString kind;  // "Msg_YesNo" or "Msg_Warning"
+    QString line1;
+    QString line2;
+    bool blue = false;
+};
+
+// Answers every message box that becomes the active modal window: records its two lines and clicks
+// the next planned button (cmdOK when nothing is planned). A hook may act before the click.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start();
+    }
+    void Plan(const QStringList& buttons) { plan_ = buttons; }
+    std::function<void(const SeenBox&)> beforeClick;
+    std::vector<SeenBox> seen;
+
+    QStringList Lines2() const {
+        QStringList lines;
+        for (const auto& box : seen) lines << box.line2;
+        return lines;
+    }
+
+private:
+    void Tick() {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible()) return;
+        const QString kind = box->objectName();
+        if (kind != "Msg_YesNo" && kind != "Msg_Warning") return;
+        auto* line1 = box->findChild<QLabel*>("lblMessage_0");
+        auto* line2 = box->findChild<QLabel*>("lblMessage_1");
+        SeenBox seenBox{kind, line1->text(), line2->text(),
+                        line2->palette().color(QPalette::WindowText) == kBlue};
+        seen.push_back(seenBox);
+        if (beforeClick) beforeClick(seenBox);
+        const QString button = plan_.isEmpty() ? QStringLiteral("cmdOK") : plan_.takeFirst();
+        QTest::mouseClick(box->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+    QTimer timer_;
+    QStringList plan_;
+};
+
+// Opens the screen from its menu entry's function and runs the script once the screen is the active
+// modal window; the script's last act should leave the screen (the test clicks 終了 for it).
+void WithRestoreScreen(const std::function<void(frmRestore&)>& script) {
+    bool ran = false;
+    QTimer opener;
+    opener.setInterval(0);
+    QObject::connect(&opener, &QTimer::timeout, [&] {
+        frmRestore& screen = frmRestore::instance();
+        if (QApplication::activeModalWidget() != &screen) return;
+        opener.stop();
+        script(screen);
+        ran = true;
+        QTest::mouseClick(screen.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
+    opener.start();
+    ShowRestoreScreen();
+    EXPECT_TRUE(ran) << "the screen never became the active window";
+    EXPECT_FALSE(frmRestore::instance().isVisible());
+}
+
+template <class T>
+T* Child(frmRestore& screen, const char* name) {
+    T* widget = screen.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void TypeUser(frmRestore& screen, const QString& user) {
+    QLineEdit* edit = Child<QComboBox>(screen, "cboToUser")->lineEdit();
+    TypeInto(edit, user);
+}
+
+// Which step labels are lit: "m<index>" for lblMessage, "t<index>" for lblTitle.
+QStringList LitLabels(frmRestore& screen) {
+    QStringList lit;
+    for (int i = 0; i < kStepLabelCount; ++i)
+        if (Child<QLabel>(screen, qPrintable(QString("lblMessage_%1").arg(i)))->palette().color(QPalette::WindowText) == kBlue)
+            lit << QString("m%1").arg(i);
+    for (int i = 0; i < 2; ++i)
+        if (Child<QLabel>(screen, qPrintable(QString("lblTitle_%1").arg(i)))->palette().color(QPalette::WindowText) == kBlue)
+            lit << QString("t%1").arg(i);
+    return lit;
+}
+
+// A second program holding a session of the user: the console fed through a pipe kept open.
+class OtherProgramSession {
+public:
+    OtherProgramSession(const QString& host, const QString& logon) {
+        process_.start(kBin + "/localdb", {"sql", host, logon});
+    }
+    ~OtherProgramSession() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(30000)) process_.kill();
+        process_.waitForFinished();
+    }
+    bool Ready() {
+        if (!process_.waitForStarted()) return false;
+        process_.write("select 'READY' from dual;\n");
+        return QTest::qWaitFor([this] {
+            process_.waitForReadyRead(100);
+            output_ += process_.readAll();
+            return output_.contains("READY") || process_.state() == QProcess::NotRunning;
+        }, 30000) && process_.state() == QProcess::Running;
+    }
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+// ---- Fixture ------------------------------------------------------------------------------------
+
+class RestoreScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetAppPath(appDir.path());
+        dumps = appDir.path() + "/dumps";
+        QDir().mkpath(dumps);
+        // SCOTT: its own tablespaces, two roles, a few system privileges, two tables with rows.
+        db.run(kSystem, {"CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
+                         "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT", "GRANT CREATE VIEW TO SCOTT",
+                         "GRANT CREATE SYNONYM TO SCOTT"});
+        db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
+                               "CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(10), DEPTNO NUMBER)",
+                               "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
+                               "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
+        dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
+        const int exitCode = QProcess::execute(kBin + "/exp", {"system/manager@TESTDB", "owner=SCOTT",
+                                                               "file=" + dumpFile, "log=" + dumps + "/EXP.log"});
+        ASSERT_EQ(exitCode, 0) << "export of the fixture failed";
+        before = Snapshot("SCOTT");
+        IniWrite(SettingsFileName(), "Import", "EXE", kBin + "/imp");
+        LogIn();
+    }
+    void TearDown() override {
+        OraClose();
+        SetAppPath(QString());
+    }
+
+    // The administrator's login, as the login dialog leaves it.
+    void LogIn() {
+        gHostString = "TESTDB";
+        gUserName = "SYSTEM";
+        gPassword = "manager";
+        OraOpen();
+    }
+
+    Texts Column(const std::string& query) {
+        Texts values;
+        for (const auto& row : db.rows(kSystem, query)) values.insert(row.at(0));
+        return values;
+    }
+    // Everything a restore must give back: tables with their rows, privileges, roles, tablespaces.
+    struct State {
+        Texts tables;
+        Rows dept, emp;
+        Texts privileges, roles;
+        Rows tablespaces;
+        bool operator==(const State&) const = default;
+    };
+    State Snapshot(const std::string& user) {
+        State s;
+        s.tables = Column("select TABLE_NAME from dba_tables where OWNER = '" + user + "'");
+        if (s.tables.count("DEPT")) s.dept = db.rows(kSystem, "select * from " + user + ".DEPT order by DEPTNO");
+        if (s.tables.count("EMP")) s.emp = db.rows(kSystem, "select * from " + user + ".EMP order by EMPNO");
+        s.privileges = Column("select PRIVILEGE from dba_sys_privs where GRANTEE = '" + user + "'");
+        s.roles = Column("select GRANTED_ROLE from dba_role_privs where GRANTEE = '" + user + "'");
+        s.tablespaces = db.rows(kSystem, "select DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE from dba_users "
+                                         "where USERNAME = '" + user + "'");
+        return s;
+    }
+    // The damage a person wants undone: one table gone, the other changed.
+    void Damage() {
+        db.run("SCOTT/tiger", {"DROP TABLE DEPT", "DELETE FROM EMP WHERE EMPNO = 7839",
+                               "INSERT INTO EMP VALUES (1, 'NEW', 30)"});
+    }
+    QStringList RestoreSettings() {
+        const QString file = SettingsFileName();
+        return {IniRead(file, "Import", "EXE"), IniRead(file, "Import", "DMP"), IniRead(file, "Restore", "USER"),
+                IniRead(file, "Restore", "Password")};
+    }
+    // Fills the inputs as typed and clicks 実行.
+    void FillAndRun(frmRestore& screen, const QString& dump, const QString& user, const QString& password) {
+        TypeInto(Child<QLineEdit>(screen, "txtDMPFile"), dump);
+        TypeUser(screen, user);
+        TypeInto(Child<QLineEdit>(screen, "txtPassword"), password);
+        QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+    }
+
+    TempDir appDir;
+    TestDatabase db;
+    QString dumps;
+    QString dumpFile;
+    State before;
+};
+
+// ---- The whole restore ----------------------------------------------------------------------------
+
+TEST_F(RestoreScreen, Restore_BringsBackTablesRowsGrantsAndPassword_LightsEveryStepAndRemembersInputs) {
+    Damage();
+    ASSERT_NE(Snapshot("SCOTT"), before);
+    // The dump is picked in the chooser, which opens in the dump folder.
+    IniWrite(AppPath() + "/DialogBox.ini", "COMMON", "PREV_DMP", dumps + "/");
+
+    BoxAnswerer boxes;
+    boxes.Plan({"cmdOK", "cmdOK"});
+    QStringList steps;
+    QString toolLine;
+    WithRestoreScreen([&](frmRestore& screen) {
+        QObject::connect(&screen, &frmRestore::StepDisplayed, [&](int) {
+            steps << LitLabels(screen).join('+');
+        });
+        // The chooser: type the dump's name and accept it.
+        QTimer::singleShot(0, [] {
+            QWidget* chooser = QApplication::activeModalWidget();
+            ASSERT_NE(chooser, nullptr);
+            auto* name = chooser->findChild<QLineEdit*>("txtFileName");
+            ASSERT_NE(name, nullptr);
+            name->setText("SCOTT@TESTDB_20240101120000.DMP");
+            QTest::mouseClick(chooser->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Child<QPushButton>(screen, "cmdDMPPath"), Qt::LeftButton);
+        EXPECT_EQ(Child<QLineEdit>(screen, "txtDMPFile")->text(), dumpFile);
+        EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->currentText(), "SCOTT");  // proposed by the name
+        TypeInto(Child<QLineEdit>(screen, "txtPassword"), "  tiger ");  // blanks are trimmed away
+        QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+        EXPECT_EQ(Child<QLineEdit>(screen, "txtPassword")->text(), "tiger");
+        toolLine = Child<QLabel>(screen, "lblToolOutput")->text();
+        // The panel is out of view again and the shared session is back.
+        EXPECT_GE(Child<QGroupBox>(screen, "fraMessage")->y(), screen.height());
+        EXPECT_NE(gOraDatabase, nullptr);
+        QObject::disconnect(&screen, &frmRestore::StepDisplayed, nullptr, nullptr);
+    });
+
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].kind, "Msg_YesNo");
+    EXPECT_EQ(boxes.seen[0].line2, QString::fromUtf8("ﾕｰｻﾞｰ[ SCOTT ]を復元しますか？"));
+    EXPECT_EQ(boxes.seen[1].line2, QString::fromUtf8("復元が終了しました"));
+    EXPECT_TRUE(boxes.seen[1].blue);
+
+    EXPECT_EQ(steps, (QStringList{"m0", "m1+t0", "m2+t0", "m3+t0", "m4", "m5+t1", "m6+t1", "m7+t1", "m8"}));
+    EXPECT_FALSE(toolLine.isEmpty()) << "the import's latest output line is shown on the panel";
+
+    EXPECT_EQ(Snapshot("SCOTT"), before);
+    EXPECT_NO_THROW(db.logon("SCOTT/tiger"));
+    EXPECT_EQ(RestoreSettings(), (QStringList{kBin + "/imp", dumpFile, "SCOTT", PasswordChange("SET", "tiger")}));
+}
+
+// ---- Failures -------------------------------------------------------------------------------------
+
+TEST_F(RestoreScreen, WrongPassword_DropsNothingAndSaysTheRestoreWasStopped) {
+    Damage();
+    const State damaged = Snapshot("SCOTT");
+    BoxAnswerer boxes;
+    boxes.Plan({"cmdOK", "cmdOK"});
+    WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "wrong"); });
+
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].line1, QString::fromUtf8("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています"));
+    EXPECT_EQ(boxes.seen[1].line2, QString::fromUtf8("復元を中止しました"));
+    EXPECT_FALSE(boxes.seen[1].blue);
+    EXPECT_EQ(Snapshot("SCOTT"), damaged);
+    EXPECT_EQ(RestoreSettings(), (QStringList{kBin + "/imp", "", "", ""}));
+    EXPECT_NE(gOraDatabase, nullptr);
+}
+
+TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped) {
+    Damage();
+    const State damaged = Snapshot("SCOTT");
+    OtherProgramSession other("TESTDB", "SCOTT/tiger");
+    ASSERT_TRUE(other.Ready());
+    BoxAnswerer boxes;
+    boxes.Plan({"cmdOK", "cmdOK"});
+    WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "tiger"); });
+
+    EXPECT_EQ(boxes.Lines2(), (QStringList{RestoreQuestion("SCOTT"), QString::fromUtf8("復元を中止しました")}));
+    EXPECT_EQ(boxes.seen.back().line1, QString::fromUtf8("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています"));
+    EXPECT_EQ(Snapshot("SCOTT"), damaged);
+    EXPECT_EQ(RestoreSettings()[2], "");
+}
+
+TEST_F(RestoreScreen, DamagedDumpFile_FailsTheImportAndKeepsTheSettings) {
+    QFile dump(dumpFile);
+    ASSERT_TRUE(dump.open(QIODevice::ReadWrite));
+    QByteArray bytes = dump.readAll();
+    bytes.truncate(bytes.size() / 2);  // dump_truncated
+    const QString damagedDump = dumps + "/SCOTT@TESTDB_truncated.DMP";
+    QFile out(damagedDump);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    IniWrite(SettingsFileName(), "Import", "DMP", dumpFile);
+    IniWrite(SettingsFileName(), "Restore", "USER", "OTHER");
+    const QStringList settings = RestoreSettings();
+
+    BoxAnswerer boxes;
+    boxes.Plan({"cmdOK", "cmdOK"});
+    WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, damagedDump, "SCOTT", "tiger"); });
+
+    EXPECT_EQ(boxes.Lines2(), (QStringList{RestoreQuestion("SCOTT"), QString::fromUtf8("復元に失敗しました")}));
+    EXPECT_FALSE(boxes.seen.back().blue);
+    EXPECT_EQ(RestoreSettings(), settings);
+    // The user was made again before the import failed: it keeps its grants and password.
+    const State after = Snapshot("SCOTT");
+    EXPECT_EQ(after.privileges, before.privileges);
+    EXPECT_EQ(after.roles, before.roles);
+    EXPECT_NO_THROW(db.logon("SCOTT/tiger"));
+    EXPECT_NE(gOraDatabase, nullptr);
+}
+
+TEST_F(RestoreScreen, RefusedInputs_ShowTheirMessageMoveTheFocusAndLeaveTheSessionOpen) {
+    const std::shared_ptr<OraDatabase> session = gOraDatabase;
+    struct Case {
+        QString dump, user, password, message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"", "SCOTT", "tiger", RestoreText::kNoDumpFile, "txtDMPFile"},
+        {dumps, "SCOTT", "tiger", RestoreText::kFileNotFound, "txtDMPFile"},
+        {dumps + "/*.DMP", "SCOTT", "tiger", RestoreText::kFileNotFound, "txtDMPFile"},
+        {dumpFile, "   ", "tiger", RestoreText::kNoUser, "cboToUser"},
+        {dumpFile, "SCOTT", "  ", RestoreText::kNoPassword, "txtPassword"},
+    };
+    BoxAnswerer boxes;
+    WithRestoreScreen([&](frmRestore& screen) {
+        for (const Case& c : cases) {
+            boxes.seen.clear();
+            FillAndRun(screen, c.dump, c.user, c.password);
+            ASSERT_EQ(boxes.seen.size(), 1u) << c.message.toStdString();
+            EXPECT_EQ(boxes.seen[0].line2, c.message);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            const QString focusName = qobject_cast<QLineEdit*>(focus) && focus->parent()->objectName() == "cboToUser"
+                                          ? QString("cboToUser") : focus->objectName();
+            EXPECT_EQ(focusName, c.focus) << c.message.toStdString();
+        }
+        // A tool path that names no file.
+        boxes.seen.clear();
+        TypeInto(Child<QLineEdit>(screen, "txtImport"), dumps + "/imp");
+        FillAndRun(screen, dumpFile, "SCOTT", "tiger");
+        EXPECT_EQ(boxes.Lines2(), QStringList{RestoreText::kBadTool});
+    });
+    EXPECT_EQ(gOraDatabase, session);
+    EXPECT_EQ(Snapshot("SCOTT"), before);
+}
+
+TEST_F(RestoreScreen, AnsweringNo_ClosesNothingAndChangesNothing) {
+    Damage();
+    const State damaged = Snapshot("SCOTT");
+    const std::shared_ptr<OraDatabase> session = gOraDatabase;
+    BoxAnswerer boxes;
+    boxes.Plan({"cmdCancel"});
+    WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "tiger"); });
+    EXPECT_EQ(boxes.Lines2(), QStringList{RestoreQuestion("SCOTT")});
+    EXPECT_EQ(gOraDatabase, session);
+    EXPECT_EQ(Snapshot("SCOTT"), damaged);
+    EXPECT_EQ(RestoreSettings()[1], "");
+}
+
+TEST_F(RestoreScreen, ClicksDuringARun_StartNothingAndDoNotCloseTheScreen) {
+    BoxAnswerer boxes;
+    boxes.Plan({"cmdOK", "cmdOK"});
+    int secondRunQuestions = 0;
+    WithRestoreScreen([&](frmRestore& screen) {
+        auto connection = QObject::connect(&screen, &frmRestore::StepDisplayed, [&](int step) {
+            if (step != 4) return;
+            const size_t seen = boxes.seen.size();
+            QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(screen, "cmdCancel"), Qt::LeftButton);
+            QTest::keyClick(&screen, Qt::Key_Escape);
+            secondRunQuestions += int(boxes.seen.size() - seen);
+            EXPECT_TRUE(screen.isVisible());
+        });
+        FillAndRun(screen, dumpFile, "SCOTT", "tiger");
+        QObject::disconnect(connection);
+    });
+    EXPECT_EQ(secondRunQuestions, 0);
+    EXPECT_EQ(boxes.Lines2(), (QStringList{RestoreQuestion("SCOTT"), QString::fromUtf8("復元が終了しました")}));
+}
+
+TEST_F(RestoreScreen, SecondRun_StartsItsStepsFromTheFirst) {
+    BoxAnswerer boxes;
+    QList<int> firstSteps;
+    WithRestoreScreen([&](frmRestore& screen) {
+        FillAndRun(screen, dumpFile, "SCOTT", "tiger");
+        ASSERT_EQ(screen.StepCounter(), kImportStep);
+        auto connection = QObject::connect(&screen, &frmRestore::StepDisplayed, [&](int step) { firstSteps << step; });
+        QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+        QObject::disconnect(connection);
+    });
+    EXPECT_EQ(firstSteps, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Snapshot("SCOTT"), before);
+}
+
+// ---- Loading --------------------------------------------------------------------------------------
+
+TEST_F(RestoreScreen, RememberedPassword_IsFilledInOnlyWithAListedUser) {
+    const struct {
+        const char* rememberedUser;
+        const char* expectedUser;
+        const char* expectedPassword;
+    } cases[] = {{"SCOTT", "SCOTT", "tiger"}, {"scott", "", ""}, {"NOBODY", "", ""}};
+    for (const auto& c : cases) {
+        IniWrite(SettingsFileName(), "Import", "DMP", dumps + "/no-user-in-this-name.dmp");
+        IniWrite(SettingsFileName(), "Restore", "USER", c.rememberedUser);
+        IniWrite(SettingsFileName(), "Restore", "Password", PasswordChange("SET", "tiger"));
+        WithRestoreScreen([&](frmRestore& screen) {
+            EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->currentText(), c.expectedUser) << c.rememberedUser;
+            EXPECT_EQ(Child<QLineEdit>(screen, "txtPassword")->text(), c.expectedPassword) << c.rememberedUser;
+            EXPECT_EQ(Child<QLineEdit>(screen, "txtImport")->text(), kBin + "/imp");
+            EXPECT_TRUE(Child<QComboBox>(screen, "cboToUser")->findText("SYSTEM") >= 0);
+            EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(screen, "txtDMPFile"));
+        });
+    }
+}
+
+TEST_F(RestoreScreen, UserListThatCannotBeFilled_IsAWarningAndTheScreenStillOpens) {
+    OraClose();
+    BoxAnswerer boxes;
+    bool opened = false;
+    WithRestoreScreen([&](frmRestore& screen) {
+        opened = true;
+        EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->count(), 0);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(boxes.Lines2(), QStringList{RestoreText::kUserListFailed});
+}
+
+TEST_F(RestoreScreen, SessionThatCannotBeReopened_IsAWarning) {
+    BoxAnswerer boxes;
+    boxes.Plan({"cmdOK", "cmdOK", "cmdOK"});
+    // While the result is shown, the administrator's password changes elsewhere.
+    boxes.beforeClick = [&](const SeenBox& box) {
+        if (box.line2 == RestoreText::kRestoreStopped) db.run(kSystem, {"ALTER USER SYSTEM IDENTIFIED BY other"});
+    };
+    WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "wrong"); });
+    EXPECT_EQ(boxes.Lines2(),
+              (QStringList{RestoreQuestion("SCOTT"), RestoreText::kRestoreStopped, RestoreText::kReopenFailed}));
+    EXPECT_EQ(gOraDatabase, nullptr);
+}
+
+// ---- The choosers, the user proposal and the keys ---------------------------------------------------
+
+TEST_F(RestoreScreen, CancelledChoosers_EmptyTheirBoxAndKeepTheUser) {
+    BoxAnswerer boxes;
+    WithRestoreScreen([&](frmRestore& screen) {
+        TypeInto(Child<QLineEdit>(screen, "txtDMPFile"), dumpFile);
+        TypeUser(screen, "OTHER");
+        for (const char* button : {"cmdDMPPath", "cmdExeImport"}) {
+            QString title;
+            QTimer::singleShot(0, [&] {
+                QWidget* chooser = QApplication::activeModalWidget();
+                ASSERT_NE(chooser, nullptr);
+                title = chooser->windowTitle();
+                QTest::mouseClick(chooser->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Child<QPushButton>(screen, button), Qt::LeftButton);
+            EXPECT_EQ(title, QString::fromUtf8(std::string(button) == "cmdDMPPath" ? "DMPファイル" : "EXEファイル"));
+        }
+        EXPECT_EQ(Child<QLineEdit>(screen, "txtDMPFile")->text(), "");
+        EXPECT_EQ(Child<QLineEdit>(screen, "txtImport")->text(), "");
+        EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->currentText(), "OTHER");
+    });
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(RestoreScreen, TypingADumpName_ProposesItsUser_EnterMovesOnAndFieldsSelectAllOnFocus) {
+    WithRestoreScreen([&](frmRestore& screen) {
+        auto* dump = Child<QLineEdit>(screen, "txtDMPFile");
+        auto* user = Child<QComboBox>(screen, "cboToUser");
+        TypeInto(dump, dumps + "/plain.dmp");
+        TypeUser(screen, "KEEP");
+        TypeInto(dump, dumps + "/ADAMS@TESTDB_1.DMP");
+        EXPECT_EQ(user->currentText(), "ADAMS");
+        TypeInto(dump, dumps + "/nothing-here.dmp");
+        EXPECT_EQ(user->currentText(), "ADAMS");
+
+        // Enter acts as Tab through the inputs in their order.
+        dump->setFocus();
+        QStringList order;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            order << (focus && focus->parent() == user ? QString("cboToUser") : focus ? focus->objectName() : "");
+        }
+        EXPECT_EQ(order, (QStringList{"cmdDMPPath", "cboToUser", "txtPassword", "txtImport", "cmdExeImport", "cmdGo",
+                                      "cmdCancel"}));
+        EXPECT_TRUE(screen.isVisible());
+
+        auto* password = Child<QLineEdit>(screen, "txtPassword");
+        password->setText("secret");
+        Child<QPushButton>(screen, "cmdGo")->setFocus();
+        QTest::mouseClick(password, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(password->selectedText(), "secret");
+    });
+}
+
+TEST_F(RestoreScreen, Form_HasItsCaptionsPlacesFontsAndHiddenPanel) {
+    WithRestoreScreen([&](frmRestore& screen) {
+        EXPECT_EQ(screen.windowTitle(), QString::fromUtf8("復元"));
+        EXPECT_EQ(screen.size(), screen.minimumSize());
+        EXPECT_EQ(screen.size(), screen.maximumSize());
+        EXPECT_EQ(Child<QWidget>(screen, "Frame1")->pos(), QPoint(6, 46));
+        auto* panel = Child<QWidget>(screen, "fraMessage");
+        EXPECT_EQ(panel->geometry(), QRect(6, 220, 351, 204));
+        EXPECT_GE(panel->y(), screen.height()) << "the step panel waits below the visible area";
+
+        const struct {
+            const char* name;
+            const char* text;
+            int top;
+        } captions[] = {
+            {"cmdGo", "実行", -1}, {"cmdCancel", "終了", -1}, {"Label4", " 復元 設定 ", -1},
+            {"Label1", "ﾀﾞﾝﾌﾟﾌｧｲﾙ：", -1}, {"Label3", "対象ﾕｰｻﾞｰ：", -1}, {"Label5", "ﾊﾟｽﾜｰﾄﾞ：", -1},
+            {"Label2", " Import 設定 ", -1}, {"Label6", "使用ﾂｰﾙ：", -1}, {"cmdDMPPath", "参照", -1},
+            {"cmdExeImport", "参照", -1},
+            {"lblMessage_0", "１ Oracleの準備", 18}, {"lblTitle_0", "２ ユーザーの情報取得", 33},
+            {"lblMessage_1", "システム権限の取得", 47}, {"lblMessage_2", "ロールの取得", 62},
+            {"lblMessage_3", "テーブルスペース名、          一時テーブルスペース名の取得", 77},
+            {"lblMessage_4", "３ ユーザの削除（時間が掛かります）", 106}, {"lblTitle_1", "４ ユーザの作成", 121},
+            {"lblMessage_5", "ユーザの作成", 136}, {"lblMessage_6", "システム権限の付加", 150},
+            {"lblMessage_7", "ロールの付加", 165}, {"lblMessage_8", "５ DMPインポート", 180},
+        };
+        for (const auto& c : captions) {
+            QWidget* w = Child<QWidget>(screen, c.name);
+            ASSERT_NE(w, nullptr);
+            const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                          : qobject_cast<QPushButton*>(w)->text();
+            EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
+            if (c.top < 0) continue;
+            auto* label = qobject_cast<QLabel*>(w);
+            EXPECT_EQ(w->y(), c.top) << c.name;
+            EXPECT_EQ(w->x(), QString(c.name).contains(QRegularExpression("_[1235-7]$")) &&
+                                      QString(c.name).startsWith("lblMessage") ? 68 : 9) << c.name;
+            EXPECT_TRUE(label->font().families().contains("IPAMincho")) << c.name;
+            EXPECT_TRUE(label->font().bold()) << c.name;
+            EXPECT_FALSE(label->autoFillBackground()) << c.name;
+        }
+        EXPECT_TRUE(Child<QLabel>(screen, "lblMessage_3")->wordWrap());
+        EXPECT_EQ(Child<QLabel>(screen, "lblMessage_3")->size(), QSize(223, 28));
+        EXPECT_EQ(Child<QLabel>(screen, "Label1")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        EXPECT_TRUE(Child<QLabel>(screen, "Label1")->font().families().contains("IPAGothic"));
+        EXPECT_TRUE(Child<QLabel>(screen, "Label4")->font().bold());
+        EXPECT_EQ(Child<QLineEdit>(screen, "txtPassword")->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(Child<QComboBox>(screen, "cboToUser")->isEditable());
+    });
+}
+
+}  // namespace
