@@ -45,15 +45,26 @@ std::string Join(const std::vector<std::string>& names, const std::string& prefi
     return text;
 }
 
-// Rows of a bookkeeping table in the dump whose key the target holds already: objects that exist.
-std::int64_t KeyConflicts(sqlite3* db, const std::string& table) {
+// The first row of a bookkeeping table in the dump whose key the target holds already (an object
+// that exists, such as a sequence), as "KEY" or "" when there is none.
+std::string KeyConflict(sqlite3* db, const std::string& table) {
     const std::vector<std::string> keys = KeyColumns(db, table);
-    if (keys.empty()) return 0;
+    if (keys.empty()) return {};
     std::string match;
-    for (const std::string& k : keys)
+    std::string shown;
+    for (const std::string& k : keys) {
         match += (match.empty() ? "" : " AND ") + ("m." + QuoteName(k) + " = d." + QuoteName(k));
-    return QueryInteger(db, "SELECT count(*) FROM " + std::string(kDump) + "." + QuoteName(table) +
-                                " d WHERE EXISTS (SELECT 1 FROM main." + QuoteName(table) + " m WHERE " + match + ")");
+        shown += (shown.empty() ? "" : " || ', ' || ") + ("d." + QuoteName(k));
+    }
+    Statement first(db, "SELECT " + shown + " FROM " + std::string(kDump) + "." + QuoteName(table) +
+                            " d WHERE EXISTS (SELECT 1 FROM main." + QuoteName(table) + " m WHERE " + match + ") LIMIT 1");
+    return first.step() ? first.text(0) : std::string();
+}
+
+// What the import would have created for a bookkeeping row.
+std::string BookkeepingStatement(const std::string& table, const std::string& key) {
+    if (sqlite3_stricmp(table.c_str(), "ORA$SEQUENCES") == 0) return "CREATE SEQUENCE \"" + key + "\"";
+    return "INSERT INTO \"" + table + "\" (" + key + ")";
 }
 
 class Importer {
@@ -83,10 +94,10 @@ private:
     void refuseExisting() {
         for (const DumpObject& o : header_.objects) {
             if (o.bookkeeping) {
-                if (o.type == "table" && Exists(db_, o.name) && KeyConflicts(db_, o.name) > 0 && !options_.ignore)
+                if (o.type != "table" || options_.ignore || !Exists(db_, o.name)) continue;
+                if (const std::string key = KeyConflict(db_, o.name); !key.empty())
                     throw DumpError("IMP-00015: following statement failed because the object already exists:" +
-                                    Chunked("CREATE SEQUENCE (" + o.name + ": " +
-                                            std::to_string(KeyConflicts(db_, o.name)) + " existing)"));
+                                    Chunked(BookkeepingStatement(o.name, key)));
                 continue;
             }
             if (!Exists(db_, o.name)) continue;

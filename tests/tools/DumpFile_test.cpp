@@ -236,6 +236,8 @@ TEST_F(DumpFile, ExistingObjects_FailTheImportUnlessIgnored) {
         Exec(db.get(), "CREATE TABLE \"ORA$SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER);"
                        "INSERT INTO \"ORA$SEQUENCES\" VALUES('EMP_SEQ', 7);");
     }
-    EXPECT_EQ(ExpectRefused([&] { Import(third, dump); }).rfind("IMP-00015", 0), 0u);
+    const std::string refused = ExpectRefused([&] { Import(third, dump); });
+    EXPECT_EQ(refused.rfind("IMP-00015", 0), 0u);
+    EXPECT_NE(refused.find("CREATE SEQUENCE \"EMP_SEQ\""), std::string::npos) << refused;
     EXPECT_EQ(Query(third, "SELECT count(*) FROM sqlite_master"), Rows{"2"});
 }
