@@ -61,6 +61,8 @@ struct frmDialogBox::Impl {
     bool newFolder = false;
     bool loaded = false;
     bool laying = false;
+    QSize frameTwips;  // frame used by the last layout
+    QSize outerTwips;  // outer size the last layout gave
 };
 
 frmDialogBox& frmDialogBox::instance() {
@@ -235,6 +237,8 @@ QSize FrameTwips(const QWidget* w) {
 
 void frmDialogBox::resizeToTwips(int width, int height) {
     const QSize frame = FrameTwips(this);
+    d->frameTwips = frame;
+    d->outerTwips = QSize();
     resize(TwipsToPixels(width - frame.width()), TwipsToPixels(height - frame.height()));
     applyLayout();
 }
@@ -243,9 +247,13 @@ void frmDialogBox::applyLayout() {
     if (d->laying) return;
     d->laying = true;
     const QSize frame = FrameTwips(this);
-    const DialogBoxGeometry g = LayoutDialogBox(PixelsToTwips(width()) + frame.width(),
-                                                PixelsToTwips(height()) + frame.height(),
-                                                d->mode == ModeFolder);
+    QSize requested(PixelsToTwips(width()) + frame.width(), PixelsToTwips(height()) + frame.height());
+    // Once the platform reports the real frame (after showing, or when a window manager adds its
+    // own), the window keeps its outer size and the client area takes the difference.
+    if (d->outerTwips.isValid() && d->frameTwips.isValid() && frame != d->frameTwips) requested = d->outerTwips;
+    const DialogBoxGeometry g = LayoutDialogBox(requested.width(), requested.height(), d->mode == ModeFolder);
+    d->frameTwips = frame;
+    d->outerTwips = QSize(g.width, g.height);
     const QSize target(TwipsToPixels(g.width - frame.width()), TwipsToPixels(g.height - frame.height()));
     if (target != size()) resize(target);
 

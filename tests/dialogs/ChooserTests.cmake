@@ -1,0 +1,11 @@
+# Tests of the file and folder chooser (frmDialogBox) and its layout rules.
+add_gtest(chooser_layout_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DialogBoxLayout_test.cpp
+  LIBS velmora_dialogs)
+add_gtest(chooser_rules_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DialogBoxRules_test.cpp
+  LIBS velmora_dialogs velmora_test_support)
+add_gtest(chooser_dialog_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/frmDialogBox_test.cpp
+  LIBS velmora_dialogs
+  QT TIMEOUT 120)
