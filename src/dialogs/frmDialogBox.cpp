@@ -35,13 +35,6 @@ QRect Pixels(const TwipRect& r) {
     return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width), TwipsToPixels(r.height));
 }
 
-QFont GothicFont(double points) {
-    QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")});
-    f.setPointSizeF(points);
-    return f;
-}
-
 QString Trimmed(const QString& text) {
     return CleanValue(QVariant(text), false).toString();
 }
@@ -75,10 +68,10 @@ frmDialogBox::frmDialogBox(QWidget* parent) : QDialog(parent), d(new Impl) {
     d->ui.setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    setFont(GothicFont(9));
+    setFont(UiGothicFont(9));
 
     auto& ui = d->ui;
-    ui.lblFullPath->setFont(GothicFont(9.75));
+    ui.lblFullPath->setFont(UiGothicFont(9.75));
     for (QLabel* label : {ui.lblFullPath, ui.Label1}) {
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, kNavy);
