@@ -1,4 +1,5 @@
 #include "RestoreLogic.h"
+#include "SpaceWrapLabel.h"
 
 #include "TempDir.h"
 
@@ -95,6 +96,17 @@ TEST_F(RestoreChecks, AcceptAnExistingDumpAndToolWhateverTheLetterCaseOfTheName)
 
 TEST(RestoreQuestionText, NamesTheUserInBrackets) {
     EXPECT_EQ(RestoreQuestion("SCOTT"), QString::fromUtf8("ﾕｰｻﾞｰ[ SCOTT ]を復元しますか？"));
+}
+
+TEST(StepLabelWrap, BreaksOnlyAtBlanksAndDropsTheBlanksAtTheBreak) {
+    const auto chars = [](const QString& s) { return int(s.size()); };  // one unit per character
+    const QString tablespaces = QString::fromUtf8("テーブルスペース名、          一時テーブルスペース名の取得");
+    EXPECT_EQ(WrapAtBlanks(tablespaces, chars, 20),
+              (QStringList{QString::fromUtf8("テーブルスペース名、"), QString::fromUtf8("一時テーブルスペース名の取得")}));
+    EXPECT_EQ(WrapAtBlanks(tablespaces, chars, 100), QStringList{tablespaces});
+    // A word wider than the label keeps its own line rather than being cut.
+    EXPECT_EQ(WrapAtBlanks("a bbbbbb c", chars, 3), (QStringList{"a", "bbbbbb", "c"}));
+    EXPECT_EQ(WrapAtBlanks("", chars, 3), QStringList{""});
 }
 
 }  // namespace
