@@ -436,6 +436,19 @@ TEST_F(ChooserTest, WindowFollowsTheLayoutWhenResized) {
     });
 }
 
+TEST_F(ChooserTest, PositionIsTakenFromPosTopAndPosLeftWhenSet) {
+    auto& box = frmDialogBox::instance();
+    box.setPosTop(1500);
+    box.setPosLeft(3000);
+    Show(frmDialogBox::ModeOpen, "DMP", "*.dmp", [&](frmDialogBox& b) {
+        EXPECT_EQ(b.pos(), QPoint(TwipsToPixels(3000), TwipsToPixels(1500)));
+        Click("cmdCancel");
+    });
+    EXPECT_EQ(box.PosTop(), 1500);  // left as set
+    box.setPosTop(0);
+    box.setPosLeft(0);
+}
+
 TEST_F(ChooserTest, ShortcutButtonsCarryTooltipsAndTwoAreHidden) {
     Show(frmDialogBox::ModeOpen, "DMP", "*.dmp", [&](frmDialogBox&) {
         EXPECT_EQ(Child<QToolButton>("cmdShortCut_0")->toolTip(), "ﾃﾞｽｸﾄｯﾌﾟ");
