@@ -1,6 +1,7 @@
 #include "ClsOracleControl.h"
 #include "RaisedError.h"
 #include "TempDir.h"
+#include "TestDatabase.h"
 #include "basOraCommon.h"
 
 #include <QDateTime>
@@ -165,6 +166,54 @@ TEST_F(ClsOracleControlTools, FailingOrMissingUtility_Raises) {
                     EXPECT_TRUE(error.description().contains("last words")) << error.description().toStdString();
                 }
             }
+        }
+    }
+}
+
+TEST_F(ClsOracleControlTools, RealUtilities_ExportThenImportIntoAnotherUser) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14))",
+                           "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')"});
+    db.createUser("BLAKE", "blake");
+    gUserName = "system";
+    gPassword = "manager";
+    gHostString = QString::fromStdString(db.host());
+    const QString folder = dir.path() + "/my dumps/";
+    QDir().mkpath(folder);
+
+    ClsOracleControl exporter;
+    exporter.Connection = gHostString;
+    exporter.FromUser = "SCOTT";
+    exporter.ExportExePath = VELMORA_BIN_DIR "/exp";
+    exporter.DmpPath = folder;
+    QStringList shown;
+    QObject::connect(&exporter, &ClsOracleControl::ToolOutput, [&](const QString& line) { shown << line; });
+    exporter.DMPExport();
+    EXPECT_EQ(shown.last(), "Export terminated successfully without warnings.");
+    const QStringList dumps = QDir(folder).entryList({"*.DMP"});
+    ASSERT_EQ(dumps.size(), 1);
+    EXPECT_EQ(QDir(folder).entryList({"EXP_SCOTT@*.log"}).size(), 1);
+
+    ClsOracleControl importer;
+    importer.Connection = gHostString;
+    importer.FromUser = "SCOTT";
+    importer.ToUser = "BLAKE";
+    importer.ImportExePath = VELMORA_BIN_DIR "/imp";
+    importer.DmpPath = folder + dumps[0];
+    importer.DMPImport();
+    EXPECT_EQ(db.rows("BLAKE/blake", "SELECT * FROM DEPT ORDER BY 1"), db.rows("SCOTT/tiger", "SELECT * FROM DEPT ORDER BY 1"));
+
+    // The same import again fails (the objects exist now), and so does a wrong password: both raise.
+    for (const QString& password : {QString("manager"), QString("wrong")}) {
+        gPassword = password;
+        try {
+            importer.DMPImport();
+            ADD_FAILURE() << "no error with password " << password.toStdString();
+        } catch (const RaisedError& error) {
+            EXPECT_TRUE(error.description().contains("IMP-00000: Import terminated unsuccessfully"))
+                << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(folder + "IMP_SCOTT@")) << error.description().toStdString();
         }
     }
 }

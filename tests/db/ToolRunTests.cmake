@@ -3,3 +3,7 @@ add_gtest(tool_commands_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ToolCommands_test
           LIBS velmora_db QT TIMEOUT 60)
 add_gtest(oracle_control_tools_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClsOracleControlTools_test.cpp
           LIBS velmora_db QT TIMEOUT 300)
+# Its runs of the real utilities need them built.
+if(TARGET exp AND TARGET imp)
+  add_dependencies(oracle_control_tools_test exp imp)
+endif()
