@@ -1,0 +1,130 @@
+// The restore as a person runs it, timed: "setup" builds a database holding a user with many rows;
+// "restore" opens the restore screen headless, fills it, clicks 実行, answers yes and reports the
+// time from the click to the result message.
+//
+//   restore_bench setup <host> <rows>
+//   restore_bench restore <host> <dump file> <import utility>
+#include "basIniControl.h"
+#include "basOraCommon.h"
+#include "frmRestore.h"
+#include "localdb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* kUser = "BIGU";
+const char* kPassword = "bigpw";
+
+void Check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(2);
+    }
+}
+
+// BIGU with a table of `rows` rows and a small one; BIGC, empty, with the same grants, takes the
+// import alone.
+int Setup(const std::string& host, long long rows) {
+    if (!localdb::databaseExists(host)) localdb::createDatabase(host, "manager");
+    auto system = localdb::Session::open(host, "SYSTEM", "manager");
+    for (const std::string user : {"BIGU", "BIGC"}) {
+        system->execute("CREATE USER " + user + " IDENTIFIED BY " + kPassword +
+                        " DEFAULT TABLESPACE USERS TEMPORARY TABLESPACE TEMP");
+        system->execute("GRANT CONNECT TO " + user);
+        system->execute("GRANT RESOURCE TO " + user);
+        system->execute("GRANT CREATE VIEW TO " + user);
+    }
+    auto owner = localdb::Session::open(host, kUser, kPassword);
+    owner->execute("CREATE TABLE ORDERS (ORDER_ID NUMBER(10) PRIMARY KEY, CUSTOMER VARCHAR2(40), "
+                   "AMOUNT NUMBER(12,2), ORDERED DATE)");
+    owner->execute("CREATE TABLE REGIONS (REGION_ID NUMBER PRIMARY KEY, NAME VARCHAR2(20))");
+    owner->execute("INSERT INTO REGIONS VALUES (1, 'NORTH')");
+    owner->commit();
+    // The rows go in through SQLite at once; the engine reads the schema file as it finds it.
+    sqlite3* db = localdb::openSchemaConnection(owner->schemaFile(kUser));
+    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO ORDERS VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr), db, "prepare");
+    for (long long i = 1; i <= rows; ++i) {
+        const std::string customer = "CUSTOMER " + std::to_string(i % 5000);
+        sqlite3_bind_int64(insert, 1, i);
+        sqlite3_bind_text(insert, 2, customer.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 3, double(i % 100000) / 100.0);
+        sqlite3_bind_text(insert, 4, "2024-01-01 12:00:00", -1, SQLITE_STATIC);
+        Check(sqlite3_step(insert), db, "insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
+    std::printf("setup: %s holds %lld rows in ORDERS\n", kUser, rows);
+    return 0;
+}
+
+int Restore(const QString& host, const QString& dumpFile, const QString& importTool) {
+    QTemporaryDir settingsFolder;
+    SetAppPath(settingsFolder.path());
+    IniWrite(SettingsFileName(), "Import", "EXE", importTool);
+    gHostString = host;
+    gUserName = "SYSTEM";
+    gPassword = "manager";
+    OraOpen();
+
+    QElapsedTimer clock;
+    qint64 elapsed = -1;
+    QString result;
+    QTimer boxes;
+    boxes.setInterval(0);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible()) return;
+        if (box->objectName() == "Msg_Warning") {
+            if (elapsed < 0) elapsed = clock.elapsed();
+            result = box->findChild<QLabel*>("lblMessage_1")->text();
+        } else if (box->objectName() != "Msg_YesNo") {
+            return;
+        }
+        box->findChild<QPushButton*>("cmdOK")->click();
+    });
+    boxes.start();
+
+    frmRestore& screen = frmRestore::instance();
+    QTimer::singleShot(0, [&] {
+        screen.findChild<QLineEdit*>("txtDMPFile")->setText(dumpFile);
+        screen.findChild<QComboBox*>("cboToUser")->setEditText(kUser);
+        screen.findChild<QLineEdit*>("txtPassword")->setText(kPassword);
+        clock.start();
+        screen.findChild<QPushButton*>("cmdGo")->click();
+        screen.findChild<QPushButton*>("cmdCancel")->click();
+    });
+    ShowRestoreScreen();
+    OraClose();
+    std::printf("restore through the screen: %.2f s, result \"%s\"\n", elapsed / 1000.0, qPrintable(result));
+    return result == QStringLiteral("復元が終了しました") ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "setup") return Setup(argv[2], std::atoll(argv[3]));
+    if (argc >= 5 && std::string(argv[1]) == "restore") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return Restore(argv[2], argv[3], argv[4]);
+    }
+    std::fprintf(stderr, "usage: restore_bench setup <host> <rows> | restore <host> <dump> <imp>\n");
+    return 2;
+}
