@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRubberBand>
 #include <QScreen>
@@ -247,6 +248,8 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event) {
     auto* dialog = qobject_cast<QWidget*>(parent());
     auto* widget = static_cast<QWidget*>(watched);
     if (!dialog || (widget != dialog && !dialog->isAncestorOf(widget))) return false;
+    // A focused push button still answers Enter by pressing itself.
+    if (qobject_cast<QPushButton*>(widget)) return false;
     SendKeyStrokes({9});
     return true;
 }

@@ -32,7 +32,8 @@ AnimationRects CloseAnimationRects(const QRect& window, int screenWidthTwips, in
 void SendKeyStrokes(const QVector<int>& keys);
 
 // Key preview: installed on a dialog, Enter (and the keypad Enter) becomes a Tab key stroke and is
-// swallowed, so focus moves to the next control and nothing is submitted or typed.
+// swallowed, so focus moves to the next control and nothing is submitted or typed. A push button
+// that has the focus keeps Enter and is pressed by it.
 class EnterAsTab : public QObject {
     Q_OBJECT
 public:

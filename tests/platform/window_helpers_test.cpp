@@ -159,4 +159,9 @@ TEST(EnterAsTab, EnterMovesFocusInsertsNothingAndPressesNoButton) {
     // Other keys still reach the field.
     QTest::keyClick(d.field[2], Qt::Key_X);
     EXPECT_EQ(d.field[2]->text(), "x");
+
+    // A focused button is still pressed by Enter.
+    d.ok->setFocus();
+    QTest::keyClick(d.ok, Qt::Key_Return);
+    EXPECT_EQ(d.okClicks, 1);
 }
