@@ -134,8 +134,13 @@ protected:
         return rows.empty() ? std::vector<std::string>{} : rows.front();
     }
     bool UserExists(const std::string& user) { return !Tablespaces(user).empty(); }
-    bool HasTable(const std::string& owner) {
-        return !db.rows(kSystem, "select TABLE_NAME from dba_tables where OWNER = '" + owner + "'").empty();
+    // Whether the user still owns the table MakeTable made, with its row.
+    bool HasTable(const std::string& logon) {
+        try {
+            return db.rows(logon, "select ID from KEEPME").size() == 1;
+        } catch (const localdb::OraError&) {
+            return false;  // no such user (any more) or no such table
+        }
     }
 
     // Runs CreateUser (or DropUser) and returns its error; number 0 when none was raised.
@@ -209,7 +214,7 @@ TEST_F(UserOperations, Restore_DropsObjectsAndRecreatesWithSevenProgress) {
     EXPECT_EQ(Run(&ClsOracleControl::CreateUser).number(), 0);
 
     EXPECT_EQ(events, ProgressThenInitialize(7));
-    EXPECT_FALSE(HasTable("SCOTT"));
+    EXPECT_FALSE(HasTable("SCOTT/tiger"));
     EXPECT_EQ(Privileges("SCOTT"), privileges);
     EXPECT_EQ(Roles("SCOTT"), (Texts{"CONNECT", "RESOURCE"}));
     EXPECT_EQ(Tablespaces("SCOTT"), (std::vector<std::string>{"SYSAUX", "TEMP"}));
@@ -259,7 +264,7 @@ TEST_F(UserOperations, NamesDifferingInCase_AreNotTheSameUser) {
     control.ToPassword = "tiger";
     ExpectCreateUserError(Run(&ClsOracleControl::CreateUser), 6, QStringLiteral("ユーザ scott の作成に失敗"));
     EXPECT_EQ(events, ProgressThenInitialize(4));
-    EXPECT_TRUE(HasTable("SCOTT"));  // not dropped
+    EXPECT_TRUE(HasTable("SCOTT/tiger"));  // not dropped
 }
 
 TEST_F(UserOperations, ThirdPrivilegeFails_KeepsFirstTwoAndNoRoles) {
@@ -309,7 +314,8 @@ public:
     // Runs one query in the other program and waits for its answer, so the logon is surely made.
     bool ready() {
         if (!process_.waitForStarted()) return false;
-        process_.write("select 'READY' from dual;\n");
+        // The answer differs from the text sent, so an echo of the input does not count.
+        process_.write("select 'RE' || 'ADY' from dual;\n");
         return QTest::qWaitFor([this] {
             process_.waitForReadyRead(100);
             output_ += process_.readAll();
@@ -331,7 +337,7 @@ TEST_F(UserOperations, UserConnectedElsewhere_IsNotDropped) {
     control.ToPassword = "tiger";
     ExpectCreateUserError(Run(&ClsOracleControl::CreateUser), 5, QStringLiteral("ユーザ SCOTT の削除に失敗"));
     EXPECT_EQ(events, ProgressThenInitialize(4));
-    EXPECT_TRUE(HasTable("SCOTT"));
+    EXPECT_TRUE(HasTable("SCOTT/tiger"));
 }
 
 // ---- DropUser -----------------------------------------------------------------------------------
@@ -361,7 +367,7 @@ TEST_F(UserOperations, DropUserWithObjects_AsksThenNoKeepsAndYesDrops) {
         EXPECT_EQ(answerer.asked,
                   (QStringList{QStringLiteral("ﾕｰｻﾞｰ[ SCOTT ]がｵﾌﾞｼﾞｪｸﾄをまだ所有しています"),
                                QStringLiteral("(CASCADEｵﾌﾟｼｮﾝを使って)ﾕｰｻﾞｰ[ SCOTT ]とｵﾌﾞｼﾞｪｸﾄをともに削除してもいいですか？")}));
-        EXPECT_TRUE(HasTable("SCOTT"));
+        EXPECT_TRUE(HasTable("SCOTT/tiger"));
         EXPECT_EQ(gOraDatabase, nullptr);
     }
     {
@@ -369,7 +375,7 @@ TEST_F(UserOperations, DropUserWithObjects_AsksThenNoKeepsAndYesDrops) {
         EXPECT_EQ(Run(&ClsOracleControl::DropUser).number(), 0);
         EXPECT_EQ(answerer.asked.size(), 2);
         EXPECT_FALSE(UserExists("SCOTT"));
-        EXPECT_FALSE(HasTable("SCOTT"));
+        EXPECT_FALSE(HasTable("SCOTT/tiger"));
         EXPECT_EQ(gOraDatabase, nullptr);
     }
 }
