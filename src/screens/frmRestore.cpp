@@ -141,6 +141,8 @@ void frmRestore::Load() {
         ui->cboToUser->clear();
         ShowWarning(QString(), RestoreText::kUserListFailed);
     }
+    // A user proposed by the remembered dump file gives way to the remembered user.
+    ui->cboToUser->setEditText(QString());
     PresetUser();
     ui->txtDMPFile->setFocus();
 }

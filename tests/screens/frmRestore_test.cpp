@@ -3,6 +3,7 @@
 #include "frmRestore.h"
 
 #include "ClsOracleControl.h"
+#include "ConnectActions.h"
 #include "Msg_Warning.h"
 #include "Msg_YesNo.h"
 #include "RestoreLogic.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -250,6 +252,19 @@ protected:
 TEST_F(RestoreScreen, Restore_BringsBackTablesRowsGrantsAndPassword_LightsEveryStepAndRemembersInputs) {
     Damage();
     ASSERT_NE(Snapshot("SCOTT"), before);
+    // The administrator logs in through the login dialog.
+    OraClose();
+    gHostString = gUserName = gPassword = QString();
+    QTimer::singleShot(0, [] {
+        QWidget* login = QApplication::activeModalWidget();
+        ASSERT_NE(login, nullptr);
+        login->findChild<QLineEdit*>("txtUser")->setText("SYSTEM");
+        login->findChild<QLineEdit*>("txtPass")->setText("manager");
+        login->findChild<QLineEdit*>("txtSession")->setText("TESTDB");
+        QTest::mouseClick(login->findChild<QPushButton*>("cmdConnect"), Qt::LeftButton);
+    });
+    ASSERT_EQ(LoginAction(), std::optional<QString>("TESTDB"));
+    ASSERT_NE(gOraDatabase, nullptr);
     // The dump is picked in the chooser, which opens in the dump folder.
     IniWrite(AppPath() + "/DialogBox.ini", "COMMON", "PREV_DMP", dumps + "/");
 
@@ -526,18 +541,35 @@ TEST_F(RestoreScreen, TypingADumpName_ProposesItsUser_EnterMovesOnAndFieldsSelec
         TypeInto(dump, dumps + "/nothing-here.dmp");
         EXPECT_EQ(user->currentText(), "ADAMS");
 
-        // Enter acts as Tab through the inputs in their order.
-        dump->setFocus();
-        QStringList order;
-        for (int i = 0; i < 7; ++i) {
+        // Enter acts as Tab in the input fields (a focused button still answers Enter itself).
+        const auto focusName = [user] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->parent() == user ? QString("cboToUser") : focus ? focus->objectName() : QString();
+        };
+        const auto pressEnter = [&] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QApplication::processEvents();
-            QWidget* focus = QApplication::focusWidget();
-            order << (focus && focus->parent() == user ? QString("cboToUser") : focus ? focus->objectName() : "");
-        }
-        EXPECT_EQ(order, (QStringList{"cmdDMPPath", "cboToUser", "txtPassword", "txtImport", "cmdExeImport", "cmdGo",
-                                      "cmdCancel"}));
+            return focusName();
+        };
+        dump->setFocus();
+        EXPECT_EQ(pressEnter(), "cmdDMPPath");
+        user->setFocus();
+        EXPECT_EQ(pressEnter(), "txtPassword");
+        EXPECT_EQ(pressEnter(), "txtImport");
+        EXPECT_EQ(pressEnter(), "cmdExeImport");
         EXPECT_TRUE(screen.isVisible());
+
+        // The tab order of the inputs and buttons.
+        QStringList order;
+        QWidget* w = dump;
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&screen) &&
+                !qobject_cast<QComboBox*>(w->parentWidget()))
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != dump);
+        EXPECT_EQ(order, (QStringList{"txtDMPFile", "cmdDMPPath", "cboToUser", "txtPassword", "txtImport",
+                                      "cmdExeImport", "cmdGo", "cmdCancel"}));
 
         auto* password = Child<QLineEdit>(screen, "txtPassword");
         password->setText("secret");
