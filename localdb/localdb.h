@@ -62,6 +62,8 @@ public:
     virtual std::unique_ptr<Cursor> query(const std::string& sql) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // Rows inserted, updated or deleted by the last execute() (0 for other statements).
+    virtual long long rowsProcessed() const { return 0; }
 
     // For the export and import utilities: the SQLite file holding the schema of `owner`.
     // Needs the right to read (export) or write (import) another user's schema; throws ORA-01435
