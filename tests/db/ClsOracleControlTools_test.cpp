@@ -19,7 +19,7 @@ public:
     FakeUtility(const TempDir& dir, const QString& name, int exitCode) : dir_(dir) {
         path_ = dir.file(name);
         WriteFile(path_, QStringLiteral("#!/bin/sh\n"
-                                        "for a in \"$@\"; do printf '%%s\\n' \"$a\"; done > \"%1\"\n"
+                                        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1\"\n"
                                         "echo working\necho 'last words'\nexit %2\n")
                              .arg(argsFile(), QString::number(exitCode)).toUtf8());
         QFile::setPermissions(path_, QFile::permissions(path_) | QFile::ExeOwner);

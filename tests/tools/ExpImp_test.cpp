@@ -40,7 +40,7 @@ ToolRun Start(const QString& tool, const QStringList& arguments) {
 class ExpImp : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.createUser("SCOTT", "tiger");
+        db.createUser("SCOTT", "tiger", {"CREATE VIEW"});
         db.run("SCOTT/tiger", {
             "CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))",
             "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), DEPTNO NUMBER(2))",
