@@ -95,7 +95,7 @@ CREATE INDEX t1m_name ON t1m (name);
 CREATE TABLE t100k (LIKE t1m INCLUDING ALL);
 CREATE TABLE t1k (LIKE t1m INCLUDING ALL);
 DROP INDEX t100k_name_idx; DROP INDEX t1k_name_idx;
-INSERT INTO t1m SELECT i, 'NAME-' || lpad(((i * 7919) % 1000003)::text, 8, '0'), round(i * 1.37, 2),
+INSERT INTO t1m SELECT i, 'NAME-' || lpad(((i::bigint * 7919) % 1000003)::text, 8, '0'), round(i * 1.37, 2),
   to_timestamp(1700000000 + i), upper(md5(i::text) || substr(md5((i + 1)::text), 1, 16)) FROM generate_series(1, 1000000) i;
 INSERT INTO t100k SELECT * FROM t1m WHERE id <= 100000;
 INSERT INTO t1k SELECT * FROM t1m WHERE id <= 1000;
