@@ -95,6 +95,8 @@ void WithRestoreScreen(const std::function<void(frmRestore&)>& script) {
         frmRestore& screen = frmRestore::instance();
         if (QApplication::activeModalWidget() != &screen) return;
         opener.stop();
+        screen.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen));
         script(screen);
         ran = true;
         QTest::mouseClick(screen.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
@@ -178,9 +180,11 @@ protected:
                                "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
                                "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
-        const int exitCode = QProcess::execute(kBin + "/exp", {"system/manager@TESTDB", "owner=SCOTT",
-                                                               "file=" + dumpFile, "log=" + dumps + "/EXP.log"});
-        ASSERT_EQ(exitCode, 0) << "export of the fixture failed";
+        QProcess exp;
+        exp.setStandardOutputFile(QProcess::nullDevice());
+        exp.start(kBin + "/exp", {"system/manager@TESTDB", "owner=SCOTT", "file=" + dumpFile, "log=" + dumps + "/EXP.log"});
+        ASSERT_TRUE(exp.waitForFinished(120000));
+        ASSERT_EQ(exp.exitCode(), 0) << "export of the fixture failed";
         before = Snapshot("SCOTT");
         IniWrite(SettingsFileName(), "Import", "EXE", kBin + "/imp");
         LogIn();
@@ -213,9 +217,15 @@ protected:
     };
     State Snapshot(const std::string& user) {
         State s;
-        s.tables = Column("select TABLE_NAME from dba_tables where OWNER = '" + user + "'");
-        if (s.tables.count("DEPT")) s.dept = db.rows(kSystem, "select * from " + user + ".DEPT order by DEPTNO");
-        if (s.tables.count("EMP")) s.emp = db.rows(kSystem, "select * from " + user + ".EMP order by EMPNO");
+        // The tables are read as their owner, whose password a restore keeps.
+        const std::string owner = user + "/tiger";
+        try {
+            for (const auto& row : db.rows(owner, "select TABLE_NAME from user_tables")) s.tables.insert(row.at(0));
+            if (s.tables.count("DEPT")) s.dept = db.rows(owner, "select * from DEPT order by DEPTNO");
+            if (s.tables.count("EMP")) s.emp = db.rows(owner, "select * from EMP order by EMPNO");
+        } catch (const localdb::OraError&) {
+            s.tables = {"(no logon)"};
+        }
         s.privileges = Column("select PRIVILEGE from dba_sys_privs where GRANTEE = '" + user + "'");
         s.roles = Column("select GRANTED_ROLE from dba_role_privs where GRANTEE = '" + user + "'");
         s.tablespaces = db.rows(kSystem, "select DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE from dba_users "
@@ -394,7 +404,7 @@ TEST_F(RestoreScreen, RefusedInputs_ShowTheirMessageMoveTheFocusAndLeaveTheSessi
             FillAndRun(screen, c.dump, c.user, c.password);
             ASSERT_EQ(boxes.seen.size(), 1u) << c.message.toStdString();
             EXPECT_EQ(boxes.seen[0].line2, c.message);
-            QWidget* focus = QApplication::focusWidget();
+            QWidget* focus = screen.focusWidget();
             ASSERT_NE(focus, nullptr);
             const QString focusName = qobject_cast<QLineEdit*>(focus) && focus->parent()->objectName() == "cboToUser"
                                           ? QString("cboToUser") : focus->objectName();
@@ -475,7 +485,7 @@ TEST_F(RestoreScreen, RememberedPassword_IsFilledInOnlyWithAListedUser) {
             EXPECT_EQ(Child<QLineEdit>(screen, "txtPassword")->text(), c.expectedPassword) << c.rememberedUser;
             EXPECT_EQ(Child<QLineEdit>(screen, "txtImport")->text(), kBin + "/imp");
             EXPECT_TRUE(Child<QComboBox>(screen, "cboToUser")->findText("SYSTEM") >= 0);
-            EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(screen, "txtDMPFile"));
+            EXPECT_EQ(screen.focusWidget(), Child<QLineEdit>(screen, "txtDMPFile"));
         });
     }
 }
