@@ -1,9 +1,22 @@
 #include "SessionHooks.h"
 
+#include "ConnectActions.h"
 #include "frmMain.h"
+#include "frmRestore.h"
+
+#include <QAction>
+
+namespace {
+
+// Menu entries whose screens exist; the others stay in the tree without an action.
+void ConnectScreenMenus(frmMain& window) {
+    if (auto* restore = window.findChild<QAction*>(QStringLiteral("mnuEditRestore")))
+        QObject::connect(restore, &QAction::triggered, &window, [] { ShowRestoreScreen(); });
+}
+
+}  // namespace
 
 void InstallSessionHooks(frmMain& window) {
-    // The login dialog and the session helpers are installed here with window.setSessionHooks();
-    // until then the connect action does nothing.
-    (void)window;
+    window.setSessionHooks({LoginAction, CloseSessionAction});
+    ConnectScreenMenus(window);
 }
