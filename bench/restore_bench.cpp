@@ -112,7 +112,16 @@ int Restore(const QString& host, const QString& dumpFile, const QString& importT
     });
     ShowRestoreScreen();
     OraClose();
-    std::printf("restore through the screen: %.2f s, result \"%s\"\n", elapsed / 1000.0, qPrintable(result));
+    std::string rows = "?";
+    try {
+        auto owner = localdb::Session::open(host.toStdString(), kUser, kPassword);
+        auto count = owner->query("select count(*) from ORDERS");
+        if (count->next()) rows = count->value(0).value_or("?");
+    } catch (const std::exception& e) {
+        rows = e.what();
+    }
+    std::printf("restore through the screen: %.3f s, result \"%s\", ORDERS holds %s rows\n", elapsed / 1000.0,
+                qPrintable(result), rows.c_str());
     return result == QStringLiteral("復元が終了しました") ? 0 : 1;
 }
 

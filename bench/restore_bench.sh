@@ -16,7 +16,7 @@ mkdir -p "$VELMORA_DATA" "$work/dumps"
 host=BENCH
 dump=$work/dumps/BIGU@${host}_20240101120000.DMP
 
-seconds() { local start=$1; echo "scale=2; ($(date +%s%N) - $start) / 1000000000" | bc; }
+seconds() { local start=$1; printf '%.3f' "$(echo "($(date +%s%N) - $start) / 1000000000" | bc -l)"; }
 
 "$bin/restore_bench" setup "$host" "$rows"
 
@@ -30,7 +30,7 @@ echo "cp of the dump:       $(seconds "$start") s"
 
 start=$(date +%s%N)
 "$bin/imp" "system/manager@$host" "file=$dump" fromuser=BIGU touser=BIGC "log=$work/dumps/IMP.log" >/dev/null
-echo "imp alone (new user): $(seconds "$start") s"
+echo "imp alone (new user): $(seconds "$start") s  ($(grep -c . "$work/dumps/IMP.log") log lines, last: $(tail -n 1 "$work/dumps/IMP.log"))"
 
 start=$(date +%s%N)
 "$bin/restore_bench" restore "$host" "$dump" "$bin/imp"
