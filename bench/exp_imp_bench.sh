@@ -102,8 +102,8 @@ INSERT INTO t1k SELECT * FROM t1m WHERE id <= 1000;
 CREATE SEQUENCE bench_seq START 1000;
 VACUUM ANALYZE;
 SQL
-  measure "pg_dump -Fc" as_pg "$pgbin/pg_dump" "${pgargs[@]}" -Fc -f "$work/pg/bench.pgdump" postgres
-  measure "pg_restore --clean" as_pg "$pgbin/pg_restore" "${pgargs[@]}" --clean -d postgres "$work/pg/bench.pgdump"
+  measure "pg_dump -Fc" runuser -u postgres -- "$pgbin/pg_dump" "${pgargs[@]}" -Fc -f "$work/pg/bench.pgdump" postgres
+  measure "pg_restore --clean" runuser -u postgres -- "$pgbin/pg_restore" "${pgargs[@]}" --clean -d postgres "$work/pg/bench.pgdump"
   stop_pg
 else
   echo "  no PostgreSQL server could be started here: skipped"
