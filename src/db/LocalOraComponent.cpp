@@ -5,21 +5,11 @@
 #include "OraRowSet.h"
 #include "RaisedError.h"
 
-#if __has_include(<localdb/localdb.h>)
-#include <localdb/localdb.h>
-#define VELMORA_HAVE_LOCALDB 1
-#elif __has_include(<localdb.h>)
-#include <localdb.h>
-#define VELMORA_HAVE_LOCALDB 1
-#endif
+#include "localdb.h"
 
 namespace {
+
 const QString kSessionSource = QStringLiteral("OraSession");
-}  // namespace
-
-#ifdef VELMORA_HAVE_LOCALDB
-
-namespace {
 
 // The automation error number the original component raises for failures that are not the
 // database's own.
@@ -105,13 +95,3 @@ public:
 }  // namespace
 
 std::shared_ptr<OraSession> CreateLocalOraSession() { return std::make_shared<LocalOraSession>(); }
-
-#else
-
-// Built without the local engine: the ProgID has nothing behind it until another component is
-// registered.
-std::shared_ptr<OraSession> CreateLocalOraSession() {
-    throw RaisedError(429, kSessionSource, QStringLiteral("ローカルデータベースが組み込まれていません"));
-}
-
-#endif

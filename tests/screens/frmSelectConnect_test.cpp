@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
+#include "frmMain.h"
 #include "frmSelectConnect.h"
 
 #include <QApplication>
@@ -82,7 +83,8 @@ protected:
     QListWidget* List() { return Child<QListWidget>("List1"); }
     QCheckBox* Tick() { return Child<QCheckBox>("Check1"); }
 
-    // Replaces a field's text by typing, without moving the focus.
+    // Typing and ticking without moving the focus, so that leaving the user field happens only
+    // where a test means it to.
     static void Type(QLineEdit* field, const QString& text) {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
@@ -92,7 +94,7 @@ protected:
         Type(User(), user);
         Type(Pass(), password);
         Type(Host(), host);
-        if (Tick()->isChecked() != ticked) QTest::mouseClick(Tick(), Qt::LeftButton, {}, QPoint(5, 5));
+        if (Tick()->isChecked() != ticked) QTest::keyClick(Tick(), Qt::Key_Space);
     }
     QList<QStringList> ClickConnect() {
         return AnsweringWarnings([&] { QTest::mouseClick(Child<QPushButton>("cmdConnect"), Qt::LeftButton); });
@@ -306,6 +308,10 @@ TEST_F(LoginDialog, LeavingTheUserField_WarnsForAnyUserButSystemAndSys) {
         {"SYSTEM", false}, {"system", false}, {"  sys ", false}, {"SCOTT", true}, {"sysadm", true}, {"", true}};
     Open();
     for (const auto& [name, warns] : cases) {
+        // Focus events reach the fields only while the dialog is active; the headless platform
+        // has no window manager to give it back after a warning.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         User()->setFocus();
         Type(User(), name);
         const QList<QStringList> seen = AnsweringWarnings([&] { QTest::keyClick(User(), Qt::Key_Tab); });
