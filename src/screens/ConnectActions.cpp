@@ -11,7 +11,3 @@ std::optional<QString> LoginAction() {
 }
 
 void CloseSessionAction() { OraClose(); }
-
-QString ConnectedCaption(const QString& host) {
-    return QStringLiteral("-------ﾎｽﾄ文字列 [ ") + host + QStringLiteral(" ] にて接続中-------");
-}

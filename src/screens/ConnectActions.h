@@ -11,6 +11,3 @@ std::optional<QString> LoginAction();
 
 // Closes the shared session; harmless when none is open.
 void CloseSessionAction();
-
-// The connection label's text while connected to `host`.
-QString ConnectedCaption(const QString& host);

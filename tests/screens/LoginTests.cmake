@@ -3,5 +3,5 @@ add_gtest(connection_list_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConnectionList_
           LIBS velmora_screens TIMEOUT 60)
 if(TARGET velmora_localdb)
   add_gtest(login_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/frmSelectConnect_test.cpp
-            LIBS velmora_screens QT TIMEOUT 180)
+            LIBS velmora_app QT TIMEOUT 180)
 endif()
