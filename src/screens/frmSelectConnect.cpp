@@ -168,8 +168,12 @@ bool frmSelectConnect::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && event->type() == QEvent::FocusIn && field != ui->txtUser) {
-        // After the click that gave the focus has placed the cursor.
-        QTimer::singleShot(0, field, &QLineEdit::selectAll);
+        // A click places the cursor after the focus arrives, so select once it has; otherwise at
+        // once, before any key typed next.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+        else
+            field->selectAll();
     }
     if (field && event->type() == QEvent::FocusOut && IsUserFocusChange(event)) {
         if (field == ui->txtSession) field->setText(field->text().trimmed());

@@ -344,8 +344,8 @@ TEST_F(LoginDialog, Enter_MovesToTheNextControlAndNeverSubmits) {
 TEST_F(LoginDialog, HostField_SelectsAllOnFocus_TrimmedOnLeaving) {
     Open();
     Type(Host(), "  TESTDB  ");
-    Pass()->setFocus();
-    QTest::keyClick(Pass(), Qt::Key_Tab);
+    // A click would put the cursor where it lands; the field selects its whole text instead.
+    QTest::mouseClick(Host(), Qt::LeftButton, {}, QPoint(4, 4));
     ASSERT_EQ(dialog.focusWidget(), Host());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Host()->selectedText() == "  TESTDB  "; }));
     QTest::keyClick(Host(), Qt::Key_Tab);
