@@ -6,6 +6,7 @@
 #include "basIniControl.h"
 #include "basOraCommon.h"
 #include "frmMain.h"
+#include "frmMain.h"
 #include "frmSelectConnect.h"
 
 #include <QApplication>
