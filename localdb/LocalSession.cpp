@@ -39,9 +39,30 @@ std::string programName() {
     return name;
 }
 
+// The heading Oracle would give an unnamed column: names unquoted, the engine's functions as written.
 std::string columnLabel(const char* name) {
     std::string label = name ? name : "";
     label.erase(std::remove(label.begin(), label.end(), '"'), label.end());
+    for (size_t at; (at = label.find("ORA_SYSDATE()")) != std::string::npos;) label.replace(at, 13, "SYSDATE");
+    for (const char* fn : {"ORA_NEXTVAL(", "ORA_CURRVAL("}) {
+        for (size_t at; (at = label.find(fn)) != std::string::npos;) {
+            const auto close = label.find(')', at);
+            if (close == std::string::npos) break;
+            std::string args = label.substr(at + 12, close - at - 12);
+            std::string owner, sequence;
+            const auto comma = args.find(',');
+            owner = args.substr(0, comma);
+            sequence = comma == std::string::npos ? "" : args.substr(comma + 1);
+            auto strip = [](std::string s) {
+                s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\'' || c == ' '; }), s.end());
+                return s;
+            };
+            owner = strip(owner);
+            sequence = strip(sequence);
+            label.replace(at, close - at + 1, (owner.empty() ? "" : owner + ".") + sequence +
+                                                  (fn[4] == 'N' ? ".NEXTVAL" : ".CURRVAL"));
+        }
+    }
     return label;
 }
 
@@ -303,10 +324,7 @@ std::unique_ptr<RowsCursor> LocalSession::runQuery(const std::vector<Token>& tok
 
 void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     const Translation tr = translatorFor(user_.name).translate(tokens, 0, end);
-    if (!tr.dictionaryViews.empty()) {
-        checkDictionaryViews(tr.dictionaryViews);
-        throw ora::error(1031, ora::kInsufficientPrivileges);
-    }
+    checkDictionaryViews(tr.dictionaryViews);
     const std::string verb = tokens.front().upper();
     for (const auto& owner : tr.owners) requireOwnerAccess(owner, verb + " ANY TABLE", true);
     attachOwners(tr.owners);

@@ -47,6 +47,9 @@ void Connection::exec(const std::string& sql) {
 void configureConnection(sqlite3* db, Connection::Durability durability) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name that matches nothing must fail, not turn into a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     Connection borrowed(db);
     try {
         borrowed.exec("PRAGMA journal_mode=WAL");

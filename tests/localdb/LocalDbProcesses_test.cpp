@@ -1,0 +1,156 @@
+// Sessions held by other processes: the console `localdb sql` started as a real child process.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <signal.h>
+#include <sqlite3.h>
+
+#include "TestDatabase.h"
+
+using localdb::OraError;
+
+namespace {
+
+const QString kConsole = QStringLiteral(VELMORA_BIN_DIR "/localdb");
+
+// A console session of `logon` reading statements from a pipe that stays open.
+class ConsoleSession {
+public:
+    explicit ConsoleSession(const QString& logon) {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(kConsole, {"sql", "TESTDB", logon});
+    }
+    ~ConsoleSession() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(-1);
+        }
+    }
+    // Waits until the output holds `text` `times` times (or the process ends).
+    bool waitFor(const QString& text, int times = 1) {
+        while (output_.count(text) < times) {
+            if (process_.state() == QProcess::NotRunning && !process_.bytesAvailable()) return false;
+            process_.waitForReadyRead(1000);
+            output_ += QString::fromUtf8(process_.readAll());
+        }
+        return true;
+    }
+    void send(const QString& statements) { process_.write(statements.toUtf8()); }
+    void kill() {
+        ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+        process_.waitForFinished(-1);
+    }
+    const QString& output() const { return output_; }
+
+private:
+    QProcess process_;
+    QString output_;
+};
+
+int codeOf(localdb::Session& session, const std::string& sql) {
+    try {
+        session.execute(sql);
+    } catch (const OraError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+long long count(TestDatabase& db, const std::string& table) {
+    return std::stoll(db.rows("system/manager", "SELECT COUNT(*) FROM " + table).at(0).at(0));
+}
+
+}  // namespace
+
+TEST(LocalDbProcesses, AUserConnectedFromAnotherProcessCannotBeDroppedUntilThatProcessIsGone) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)"});
+    ConsoleSession other("scott/tiger");
+    ASSERT_TRUE(other.waitFor("Connected.")) << other.output().toStdString();
+
+    auto system = db.logon("system/manager");
+    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT CASCADE"), 1940);
+    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT"), 1940);
+
+    other.kill();  // its session row stays behind; the engine sees the process is gone
+    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT CASCADE"), 0);
+}
+
+TEST(LocalDbProcesses, AnotherProcessSeesCommittedWorkAndTheSessionEndsWithItsProcess) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)"});
+    {
+        ConsoleSession other("scott/tiger");
+        ASSERT_TRUE(other.waitFor("Connected."));
+        other.send("INSERT INTO T VALUES (1);\nCOMMIT;\n");
+        ASSERT_TRUE(other.waitFor("Commit complete.")) << other.output().toStdString();
+        EXPECT_EQ(count(db, "SCOTT.T"), 1);
+        // Both processes write the same schema at once without "database is locked".
+        auto mine = db.logon("scott/tiger");
+        other.send("INSERT INTO T WITH r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r WHERE n < 20000) "
+                   "SELECT n FROM r;\nCOMMIT;\n");
+        for (int i = 0; i < 50; ++i) {
+            mine->execute("INSERT INTO T VALUES (-1)");
+            mine->commit();
+        }
+        ASSERT_TRUE(other.waitFor("20000 rows created.")) << other.output().toStdString();
+        ASSERT_TRUE(other.waitFor("Commit complete.", 2)) << other.output().toStdString();
+        other.send("EXIT\n");
+    }
+    EXPECT_EQ(count(db, "SCOTT.T"), 1 + 20000 + 50);
+    auto system = db.logon("system/manager");
+    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT CASCADE"), 0);
+}
+
+TEST(LocalDbProcesses, AProcessKilledInTheMiddleOfALongTransactionLeavesTheDatabaseUnchanged) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER, PAD VARCHAR2(200))", "INSERT INTO T VALUES (1, 'kept')"});
+    ConsoleSession other("scott/tiger");
+    ASSERT_TRUE(other.waitFor("Connected."));
+    // Enough rows that SQLite spills uncommitted pages into the WAL file before the kill.
+    other.send("DELETE FROM T;\n"
+               "INSERT INTO T WITH r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r WHERE n < 300000) "
+               "SELECT n, RPAD('x', 150, 'x') FROM r;\n");
+    ASSERT_TRUE(other.waitFor("300000 rows created.")) << other.output().toStdString();
+    other.kill();
+
+    EXPECT_EQ(db.rows("scott/tiger", "SELECT X, PAD FROM T"), (std::vector<std::vector<std::string>>{{"1", "kept"}}));
+    auto s = db.logon("scott/tiger");
+    EXPECT_EQ(codeOf(*s, "INSERT INTO T VALUES (2, 'after')"), 0);
+    s->commit();
+    sqlite3* raw = localdb::openSchemaConnection(s->schemaFile("SCOTT"));
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(raw);
+}
+
+TEST(LocalDbProcesses, ConsoleRunsAScriptAndReportsTheFirstError) {
+    TestDatabase db;
+    QProcess console;
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    console.start(kConsole, {"sql", "testdb", "system/manager"});
+    console.write("CREATE USER JONES IDENTIFIED BY pw;\n"
+                  "GRANT CONNECT, RESOURCE TO JONES;\n"
+                  "BEGIN\n  dbms_aqadm.grant_system_privilege(privilege=>'MANAGE_ANY', grantee=>'JONES', admin_option=>FALSE);\nEND;\n/\n"
+                  "SELECT USERNAME FROM DBA_USERS WHERE USERNAME = 'JONES';\n"
+                  "DROP USER NOBODY;\n"
+                  "CREATE USER NEVER IDENTIFIED BY pw;\n");
+    console.closeWriteChannel();
+    ASSERT_TRUE(console.waitForFinished(-1));
+    const QString out = QString::fromUtf8(console.readAll());
+    EXPECT_EQ(console.exitCode(), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains("User created.")) << out.toStdString();
+    EXPECT_TRUE(out.contains("PL/SQL procedure successfully completed.")) << out.toStdString();
+    EXPECT_TRUE(out.contains("ORA-01918: user 'NOBODY' does not exist")) << out.toStdString();
+    EXPECT_EQ(db.rows("system/manager", "SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'NEVER'").at(0).at(0), "0");
+    EXPECT_EQ(db.rows("jones/pw", "SELECT PRIVILEGE FROM USER_SYS_PRIVS").at(0).at(0), "MANAGE ANY QUEUE");
+}
