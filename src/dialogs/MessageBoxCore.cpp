@@ -22,6 +22,11 @@ bool ApplyLineWidthRule(MessageLayout& layout, const int lineWidth[2], int chang
 
 MessageBoxCore::MessageBoxCore(QDialog* window, QLabel* line0, QLabel* line1, QWidget* buttonRow, QColor designColor)
     : window_(window), lines_{line0, line1}, buttonRow_(buttonRow), designColor_(designColor) {
+    const QFont lineFont = UiGothicFont(9, true);
+    for (QLabel* line : lines_) {
+        line->setFont(lineFont);
+        line->setAttribute(Qt::WA_TranslucentBackground);
+    }
     designSize_ = window->size();
     for (int i = 0; i < 2; ++i) designLine_[i] = lines_[i]->geometry();
     designButtons_ = buttonRow->geometry();

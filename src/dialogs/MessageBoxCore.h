@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -21,8 +23,23 @@ struct MessageLayout {
 // narrows. Returns false when nothing moves.
 bool ApplyLineWidthRule(MessageLayout& layout, const int lineWidth[2], int changedLine, int buttonsWidth);
 
+// The one shared instance of a message box class, made by `make` on first use (the boxes keep their
+// constructors to themselves). It is kept for the life of the program and goes with the event loop,
+// before the application.
+template <class Box, class Make>
+Box& SharedMessageBox(Make make) {
+    static QPointer<Box> shared;
+    if (!shared) {
+        shared = make();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, shared.data(), &QObject::deleteLater);
+    }
+    return *shared;
+}
+
 // Holds a message box's common parts: its two auto-sized lines, its button row, its design
 // layout and colour, its auto-close timer and the values the caller sets before showing.
+// Constructing it gives the two lines their font and a see-through background before it records
+// the design layout.
 class MessageBoxCore {
 public:
     MessageBoxCore(QDialog* window, QLabel* line0, QLabel* line1, QWidget* buttonRow, QColor designColor);

@@ -4,31 +4,17 @@
 #include "WindowHelpers.h"
 #include "ui_Msg_Warning.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace {
 constexpr qint32 kDesignRed = 0x000000FF;
 }
 
 Msg_Warning& Msg_Warning::instance() {
-    static QPointer<Msg_Warning> shared;
-    if (!shared) {
-        shared = new Msg_Warning;
-        // Kept for the life of the program; gone with the event loop, before the application.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, shared.data(), &QObject::deleteLater);
-    }
-    return *shared;
+    return SharedMessageBox<Msg_Warning>([] { return new Msg_Warning; });
 }
 
 Msg_Warning::Msg_Warning(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::Msg_Warning>()) {
     ui_->setupUi(this);
-    const QFont lineFont = UiGothicFont(9, true);
-    ui_->lblMessage_0->setFont(lineFont);
-    ui_->lblMessage_1->setFont(lineFont);
-    ui_->lblMessage_0->setAttribute(Qt::WA_TranslucentBackground);
-    ui_->lblMessage_1->setAttribute(Qt::WA_TranslucentBackground);
     ui_->cmdOK->setFont(UiGothicFont(12, true));
     core_ = std::make_unique<MessageBoxCore>(this, ui_->lblMessage_0, ui_->lblMessage_1, ui_->cmdOK,
                                              OleColorToQColor(kDesignRed));

@@ -4,31 +4,17 @@
 #include "WindowHelpers.h"
 #include "ui_Msg_YesNo.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace {
 constexpr qint32 kDesignBlue = 0x00FF0000;
 }
 
 Msg_YesNo& Msg_YesNo::instance() {
-    static QPointer<Msg_YesNo> shared;
-    if (!shared) {
-        shared = new Msg_YesNo;
-        // Kept for the life of the program; gone with the event loop, before the application.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, shared.data(), &QObject::deleteLater);
-    }
-    return *shared;
+    return SharedMessageBox<Msg_YesNo>([] { return new Msg_YesNo; });
 }
 
 Msg_YesNo::Msg_YesNo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::Msg_YesNo>()) {
     ui_->setupUi(this);
-    const QFont lineFont = UiGothicFont(9, true);
-    ui_->lblMessage_0->setFont(lineFont);
-    ui_->lblMessage_1->setFont(lineFont);
-    ui_->lblMessage_0->setAttribute(Qt::WA_TranslucentBackground);
-    ui_->lblMessage_1->setAttribute(Qt::WA_TranslucentBackground);
     const QFont buttonFont = UiGothicFont(12, true);
     ui_->cmdOK->setFont(buttonFont);
     ui_->cmdCancel->setFont(buttonFont);
