@@ -5,15 +5,14 @@
 #include "LocalOraComponent.h"
 #include "Msg_YesNo.h"
 #include "RaisedError.h"
+#include "SessionHolder.h"
 #include "TestDatabase.h"
 #include "basOraCommon.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
-#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -298,40 +297,10 @@ TEST_F(UserOperations, RestoreFailingAtCreate_LeavesUserDropped) {
     EXPECT_FALSE(UserExists("SCOTT"));
 }
 
-// A session of another program: the console logged on as the user, kept open through its input.
-class OtherProgramSession {
-public:
-    OtherProgramSession(const QString& host, const QString& logon) {
-        process_.setProgram(QStringLiteral(VELMORA_BIN_DIR "/localdb"));
-        process_.setArguments({"sql", host, logon});
-        process_.start();
-    }
-    ~OtherProgramSession() {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(30000)) process_.kill();
-        process_.waitForFinished();
-    }
-    // Runs one query in the other program and waits for its answer, so the logon is surely made.
-    bool ready() {
-        if (!process_.waitForStarted()) return false;
-        // The answer differs from the text sent, so an echo of the input does not count.
-        process_.write("select 'RE' || 'ADY' from dual;\n");
-        return QTest::qWaitFor([this] {
-            process_.waitForReadyRead(100);
-            output_ += process_.readAll();
-            return output_.contains("READY") || process_.state() == QProcess::NotRunning;
-        }, 30000) && process_.state() == QProcess::Running;
-    }
-
-private:
-    QProcess process_;
-    QByteArray output_;
-};
-
 TEST_F(UserOperations, UserConnectedElsewhere_IsNotDropped) {
     MakeUser("SCOTT", "tiger", {});
     MakeTable("SCOTT/tiger");
-    OtherProgramSession other("TESTDB", "SCOTT/tiger");
+    SessionHolder other(VELMORA_BIN_DIR "/localdb", "TESTDB", "SCOTT/tiger");
     ASSERT_TRUE(other.ready());
     control.ToUser = "SCOTT";
     control.ToPassword = "tiger";

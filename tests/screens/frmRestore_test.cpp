@@ -7,6 +7,7 @@
 #include "Msg_Warning.h"
 #include "Msg_YesNo.h"
 #include "RestoreLogic.h"
+#include "SessionHolder.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
 #include "basIniControl.h"
@@ -137,31 +138,6 @@ QStringList LitLabels(frmRestore& screen) {
             lit << QString("t%1").arg(i);
     return lit;
 }
-
-// A second program holding a session of the user: the console fed through a pipe kept open.
-class OtherProgramSession {
-public:
-    OtherProgramSession(const QString& host, const QString& logon) {
-        process_.start(kBin + "/localdb", {"sql", host, logon});
-    }
-    ~OtherProgramSession() {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(30000)) process_.kill();
-        process_.waitForFinished();
-    }
-    bool Ready() {
-        if (!process_.waitForStarted()) return false;
-        process_.write("select 'READY' from dual;\n");
-        return QTest::qWaitFor([this] {
-            process_.waitForReadyRead(100);
-            output_ += process_.readAll();
-            return output_.contains("READY") || process_.state() == QProcess::NotRunning;
-        }, 30000) && process_.state() == QProcess::Running;
-    }
-private:
-    QProcess process_;
-    QByteArray output_;
-};
 
 // ---- Fixture ------------------------------------------------------------------------------------
 
@@ -343,8 +319,8 @@ TEST_F(RestoreScreen, WrongPassword_DropsNothingAndSaysTheRestoreWasStopped) {
 TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped) {
     Damage();
     const State damaged = Snapshot("SCOTT");
-    OtherProgramSession other("TESTDB", "SCOTT/tiger");
-    ASSERT_TRUE(other.Ready());
+    SessionHolder other(kBin + "/localdb", "TESTDB", "SCOTT/tiger");
+    ASSERT_TRUE(other.ready());
     BoxAnswerer boxes;
     boxes.Plan({"cmdOK", "cmdOK"});
     WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "tiger"); });
