@@ -1,11 +1,8 @@
 #include "RestoreLogic.h"
 
+#include "RaisedError.h"
 #include "basPathControl.h"
 #include "basPathSearch.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 QString ProposedUserFromDumpPath(const QString& dumpPath) {
     const QString name = GetFileName(dumpPath);
@@ -27,21 +24,6 @@ StepHighlight HighlightForStep(int stepCounter) {
 
 namespace {
 
-// "*" and "?" as a directory search reads them, letter case ignored; everything else is literal.
-QRegularExpression WildcardExpression(const QString& pattern) {
-    QString rx;
-    for (QChar c : pattern) {
-        if (c == u'*')
-            rx += QStringLiteral(".*");
-        else if (c == u'?')
-            rx += u'.';
-        else
-            rx += QRegularExpression::escape(QString(c));
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption);
-}
-
 bool SafeFileExists(const QString& path) {
     try {
         return FileExists(path);
@@ -55,17 +37,12 @@ bool SafeFileExists(const QString& path) {
 
 QString FirstFileFound(const QString& path) {
     if (path.isEmpty()) return QString();
-    const qsizetype last = path.lastIndexOf(u'/');
-    const QString folder = last < 0 ? QStringLiteral(".") : path.left(last + 1);
-    const QString pattern = path.mid(last + 1);
-    QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable()) return QString();
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    if (pattern.isEmpty()) return names.value(0);
-    const QRegularExpression rx = WildcardExpression(pattern);
-    for (const QString& name : names)
-        if (rx.match(name).hasMatch()) return name;
-    return QString();
+    try {
+        return FirstMatchingFile(path);
+    } catch (const RaisedError&) {
+        // A folder that cannot be read holds nothing the search finds.
+        return QString();
+    }
 }
 
 std::optional<RestoreCheckFailure> CheckRestoreInputs(const RestoreInputs& in) {

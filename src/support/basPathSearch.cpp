@@ -43,11 +43,15 @@ QString firstMatch(const QString& folder, const QString& pattern) {
 
 }  // namespace
 
-bool FileExists(const QString& path) {
+QString FirstMatchingFile(const QString& path) {
     const qsizetype last = path.lastIndexOf(u'/');
     const QString folder = last < 0 ? QStringLiteral(".") : path.left(last + 1);
+    return firstMatch(folder, GetFileName(path));
+}
+
+bool FileExists(const QString& path) {
     const QString pattern = GetFileName(path);
     // A pattern never equals the name it found unless it named that file; a path ending in "/"
     // counts only when the folder holds no file at all.
-    return firstMatch(folder, pattern).toLower() == pattern.toLower();
+    return FirstMatchingFile(path).toLower() == pattern.toLower();
 }
