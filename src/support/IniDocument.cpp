@@ -1,5 +1,7 @@
 #include "IniDocument.h"
 
+#include "basDataChange.h"
+
 namespace {
 
 enum class Kind { Blank, Comment, Section, Key, Other };
@@ -9,14 +11,6 @@ struct Parsed {
     QString name;   // section or key name
     QString value;  // key value, as read
 };
-
-// Only blanks are trimmed from values: TABs and other control characters are data.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
 
 QString trimName(const QString& s) {
     qsizetype b = 0, e = s.size();
@@ -45,7 +39,8 @@ Parsed parseLine(const QByteArray& raw) {
     } else if (const qsizetype eq = text.indexOf(u'='); eq >= 0) {
         p.kind = Kind::Key;
         p.name = trimName(text.left(eq));
-        p.value = unquote(trimBlanks(text.mid(eq + 1)));
+        // Only blanks are trimmed from values: TABs and other control characters are data.
+        p.value = unquote(TrimBlanks(text.mid(eq + 1)));
     }
     return p;
 }

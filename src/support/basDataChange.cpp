@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-namespace {
-
-QString trimBlanks(const QString& s) {
+QString TrimBlanks(const QString& s) {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b] == u' ') ++b;
     while (e > b && s[e - 1] == u' ') --e;
     return s.mid(b, e - b);
 }
+
+namespace {
 
 bool isNumberType(const QVariant& v) {
     switch (v.typeId()) {
@@ -28,7 +28,7 @@ bool isNumberType(const QVariant& v) {
 // Text that reads as a finite number, blanks around it allowed; "" and "inf" are not numbers.
 bool readNumber(const QString& text, double& number) {
     bool ok = false;
-    number = trimBlanks(text).toDouble(&ok);
+    number = TrimBlanks(text).toDouble(&ok);
     return ok && std::isfinite(number);
 }
 
@@ -50,5 +50,5 @@ QVariant numericValue(const QVariant& value) {
 QVariant CleanValue(const QVariant& value, bool numeric) {
     if (numeric) return numericValue(value);
     if (value.isNull()) return QString(QLatin1String(""));
-    return trimBlanks(value.toString());
+    return TrimBlanks(value.toString());
 }
