@@ -1,11 +1,11 @@
 #include "DumpFile.h"
 
+#include "Report.h"
 #include "Sqlite.h"
 
 #include <array>
 #include <cstring>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -22,15 +22,6 @@ bool StartsWith(const std::string& text, const char* prefix) {
 }
 
 bool IsDumpTable(const std::string& name) { return StartsWith(name, "VELMORA$"); }
-
-std::string Now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-    return buffer;
-}
 
 // The schema's objects in creation order: SQLite's own and the dump's tables left out, automatic
 // indexes (no SQL) too, since their tables recreate them.
@@ -133,7 +124,7 @@ DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader he
         if (!o.bookkeeping && onTable) onTable(o);
     }
     header.version = kDumpVersion;
-    header.created = Now();
+    header.created = LocalTimeNow("%Y-%m-%d %H:%M:%S");
     WriteHeader(dump.get(), header);
     Exec(dump.get(), "COMMIT");
     dump.close();

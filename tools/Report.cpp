@@ -37,13 +37,15 @@ std::string TableLine(const std::string& lead, const std::string& name, long lon
     return buffer;
 }
 
-std::string BannerTime() {
+std::string LocalTimeNow(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[64];
-    std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y", &local);
+    std::strftime(buffer, sizeof buffer, format, &local);
     return buffer;
 }
+
+std::string BannerTime() { return LocalTimeNow("%a %b %e %H:%M:%S %Y"); }
 
 }  // namespace tools

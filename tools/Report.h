@@ -29,6 +29,9 @@ private:
 std::string TableLine(const std::string& lead, const std::string& name, long long rows,
                       const std::string& tail);
 
+// The local time now, as strftime writes it with the format (up to 63 characters).
+std::string LocalTimeNow(const char* format);
+
 // "Tue Jan 2 15:04:05 2024", the local time as Oracle's banners show it.
 std::string BannerTime();
 
