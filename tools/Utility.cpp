@@ -25,6 +25,24 @@ int Failed(Report& report, const std::string& prefix, const std::string& what) {
     return 1;
 }
 
+int RunUtility(int argc, char** argv, const UtilityFrame& frame,
+               int (*run)(const std::vector<std::string>& arguments, Report& report)) {
+    const std::vector<std::string> arguments = TakeArguments(argc, argv);
+    Report report;
+    report.screenOnly("\n" + std::string(frame.what) + ": Release 1.0.0 - Production on " + BannerTime() + "\n");
+    try {
+        return run(arguments, report);
+    } catch (const ParameterError& e) {
+        report.line(e.what());
+        report.line(std::string(frame.parameterError) + ": failed to process parameters, type '" + frame.prefix +
+                    " HELP=Y' for help");
+        return Failed(report, frame.prefix, frame.what);
+    } catch (const std::exception& e) {
+        report.line(std::string(frame.otherError) + ": " + e.what());
+        return Failed(report, frame.prefix, frame.what);
+    }
+}
+
 void OracleError(Report& report, const std::string& prefix, int code, const std::string& message) {
     report.line(prefix + "-00003: ORACLE error " + std::to_string(code) + " encountered");
     report.line(message);

@@ -136,17 +136,5 @@ int Export(const std::vector<std::string>& arguments, Report& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments = TakeArguments(argc, argv);
-    Report report;
-    report.screenOnly("\nExport: Release 1.0.0 - Production on " + BannerTime() + "\n");
-    try {
-        return Export(arguments, report);
-    } catch (const ParameterError& e) {
-        report.line(e.what());
-        report.line("EXP-00019: failed to process parameters, type 'EXP HELP=Y' for help");
-        return Failed(report, "EXP", "Export");
-    } catch (const std::exception& e) {
-        report.line(std::string("EXP-00002: ") + e.what());
-        return Failed(report, "EXP", "Export");
-    }
+    return RunUtility(argc, argv, {"Export", "EXP", "EXP-00019", "EXP-00002"}, Export);
 }

@@ -123,17 +123,5 @@ int Import(const std::vector<std::string>& arguments, Report& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments = TakeArguments(argc, argv);
-    Report report;
-    report.screenOnly("\nImport: Release 1.0.0 - Production on " + BannerTime() + "\n");
-    try {
-        return Import(arguments, report);
-    } catch (const ParameterError& e) {
-        report.line(e.what());
-        report.line("IMP-00022: failed to process parameters, type 'IMP HELP=Y' for help");
-        return Failed(report, "IMP", "Import");
-    } catch (const std::exception& e) {
-        report.line(std::string("IMP-00000: ") + e.what());
-        return Failed(report, "IMP", "Import");
-    }
+    return RunUtility(argc, argv, {"Import", "IMP", "IMP-00022", "IMP-00000"}, Import);
 }
