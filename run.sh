@@ -18,12 +18,12 @@ export DISPLAY=:77
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 "$bin/velmora" &
 app=$!
-# The splash shows for two seconds, then the main window "Velmora" opens.
+# The splash shows for two seconds, then the main window opens: the bar-shaped "Velmora" window.
 for _ in $(seq 100); do
-  xwininfo -root -tree 2>/dev/null | grep -q '"Velmora"' && break
+  xwininfo -root -tree 2>/dev/null | grep -Eq '"Velmora": \("velmora" "Velmora"\) +[0-9]+x[0-9]{1,2}\+' && break
   sleep 0.2
 done
-sleep 1
+sleep 0.5
 import -window root "$shot"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
