@@ -34,6 +34,14 @@ std::int64_t signedNumber(TokenStream& in) {
     }
 }
 
+// ORA-00942 unless the schema behind alias holds a table of the user's (bookkeeping tables excluded).
+void requireUserTable(Connection& db, const std::string& alias, const std::string& table) {
+    Statement s(db.get(), "SELECT 1 FROM " + quoteIdentifier(alias) + ".sqlite_master WHERE type = 'table' AND name = ? AND " +
+                              schema::kUserObjectFilter);
+    s.bind(1, table);
+    if (!s.step()) throw ora::error(942, ora::kNoSuchTable);
+}
+
 }  // namespace
 
 LocalSession::ObjectRef LocalSession::objectRef(TokenStream& in) {
@@ -298,12 +306,7 @@ void LocalSession::alterTable(TokenStream& in, size_t end) {
     commitPending();
     detachOwnersIfIdle();
     const std::string alias = schemaAlias(ref.owner);
-    {
-        Statement s(work_.get(), "SELECT 1 FROM " + quoteIdentifier(alias) + ".sqlite_master WHERE type = 'table' AND name = ? AND " +
-                                     schema::kUserObjectFilter);
-        s.bind(1, ref.name);
-        if (!s.step()) throw ora::error(942, ora::kNoSuchTable);
-    }
+    requireUserTable(work_, alias, ref.name);
     target = quoteIdentifier(alias) + "." + quoteIdentifier(ref.name);
     work_.exec("BEGIN");
     try {
@@ -322,10 +325,7 @@ void LocalSession::truncateTable(TokenStream& in) {
     commitPending();
     detachOwnersIfIdle();
     const std::string alias = schemaAlias(ref.owner);
-    Statement s(work_.get(), "SELECT 1 FROM " + quoteIdentifier(alias) + ".sqlite_master WHERE type = 'table' AND name = ? AND " +
-                                 schema::kUserObjectFilter);
-    s.bind(1, ref.name);
-    if (!s.step()) throw ora::error(942, ora::kNoSuchTable);
+    requireUserTable(work_, alias, ref.name);
     work_.exec("DELETE FROM " + quoteIdentifier(alias) + "." + quoteIdentifier(ref.name));
 }
 

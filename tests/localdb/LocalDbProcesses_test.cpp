@@ -50,15 +50,6 @@ private:
     QString output_;
 };
 
-int codeOf(localdb::Session& session, const std::string& sql) {
-    try {
-        session.execute(sql);
-    } catch (const OraError& e) {
-        return e.code();
-    }
-    return 0;
-}
-
 long long count(TestDatabase& db, const std::string& table) {
     return std::stoll(db.rows("system/manager", "SELECT COUNT(*) FROM " + table).at(0).at(0));
 }
@@ -73,11 +64,11 @@ TEST(LocalDbProcesses, AUserConnectedFromAnotherProcessCannotBeDroppedUntilThatP
     ASSERT_TRUE(other.waitFor("Connected.")) << other.output().toStdString();
 
     auto system = db.logon("system/manager");
-    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT CASCADE"), 1940);
-    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT"), 1940);
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT CASCADE"), 1940);
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT"), 1940);
 
     other.kill();  // its session row stays behind; the engine sees the process is gone
-    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT CASCADE"), 0);
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT CASCADE"), 0);
 }
 
 TEST(LocalDbProcesses, AnotherProcessSeesCommittedWorkAndTheSessionEndsWithItsProcess) {
@@ -104,7 +95,7 @@ TEST(LocalDbProcesses, AnotherProcessSeesCommittedWorkAndTheSessionEndsWithItsPr
     }
     EXPECT_EQ(count(db, "SCOTT.T"), 1 + 20000 + 50);
     auto system = db.logon("system/manager");
-    EXPECT_EQ(codeOf(*system, "DROP USER SCOTT CASCADE"), 0);
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT CASCADE"), 0);
 }
 
 TEST(LocalDbProcesses, AProcessKilledInTheMiddleOfALongTransactionLeavesTheDatabaseUnchanged) {
@@ -122,7 +113,7 @@ TEST(LocalDbProcesses, AProcessKilledInTheMiddleOfALongTransactionLeavesTheDatab
 
     EXPECT_EQ(db.rows("scott/tiger", "SELECT X, PAD FROM T"), (std::vector<std::vector<std::string>>{{"1", "kept"}}));
     auto s = db.logon("scott/tiger");
-    EXPECT_EQ(codeOf(*s, "INSERT INTO T VALUES (2, 'after')"), 0);
+    EXPECT_EQ(OraCodeOf(*s, "INSERT INTO T VALUES (2, 'after')"), 0);
     s->commit();
     sqlite3* raw = localdb::openSchemaConnection(s->schemaFile("SCOTT"));
     sqlite3_stmt* check = nullptr;

@@ -7,15 +7,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 namespace {
 
-int codeOf(localdb::Session& session, const std::string& sql) {
-    try {
-        session.execute(sql);
-    } catch (const OraError& e) {
-        return e.code();
-    }
-    return 0;
-}
-
 std::string messageOf(localdb::Session& session, const std::string& sql) {
     try {
         session.execute(sql);
@@ -70,7 +61,7 @@ TEST(LocalDbDictionary, DateFormatOfTheSessionAppliesToDatesRead) {
     EXPECT_EQ(rowsOf(*s, "SELECT D FROM T"), (Rows{{"05-MAR-24"}}));
     s->execute("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY/MM/DD HH24:MI:SS'");
     EXPECT_EQ(rowsOf(*s, "SELECT D, TO_CHAR(D, 'DD Mon YYYY') FROM T"), (Rows{{"2024/03/05 14:07:09", "05 Mar 2024"}}));
-    EXPECT_EQ(codeOf(*s, "ALTER SESSION SET NLS_DATE_FORMAT = 'QQQ'"), 1821);
+    EXPECT_EQ(OraCodeOf(*s, "ALTER SESSION SET NLS_DATE_FORMAT = 'QQQ'"), 1821);
 }
 
 TEST(LocalDbUsers, CreateGrantAndDropAnswerWithOraclesCodes) {
@@ -101,7 +92,7 @@ TEST(LocalDbUsers, CreateGrantAndDropAnswerWithOraclesCodes) {
         {"DROP USER NOBODY CASCADE", 1918},
         {"SELEKT 1 FROM DUAL", 900},
     };
-    for (const auto& c : cases) EXPECT_EQ(codeOf(*s, c.sql), c.code) << c.sql;
+    for (const auto& c : cases) EXPECT_EQ(OraCodeOf(*s, c.sql), c.code) << c.sql;
     EXPECT_NO_THROW(db.logon("blake/p@ss word"));
     EXPECT_EQ(messageOf(*s, "DROP USER NOBODY"), "ORA-01918: user 'NOBODY' does not exist");
     EXPECT_EQ(messageOf(*s, "CREATE USER scott IDENTIFIED BY x"),
@@ -159,7 +150,7 @@ TEST(LocalDbUsers, ANonDbaUserMeetsTheServersRefusals) {
         {"CREATE TABLE OTHER.T (X NUMBER)", 1031},
         {"SELECT * FROM USER_USERS", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(codeOf(*s, c.sql), c.code) << c.sql;
+    for (const auto& c : cases) EXPECT_EQ(OraCodeOf(*s, c.sql), c.code) << c.sql;
     EXPECT_THROW(s->schemaFile("OTHER"), OraError);
     EXPECT_NO_THROW(s->schemaFile("SCOTT"));
 }
@@ -172,12 +163,12 @@ TEST(LocalDbUsers, DropUserRefusesOwnedObjectsUnlessCascade) {
     db.run("owner/pw", {"CREATE TABLE T (X NUMBER)", "INSERT INTO T VALUES (1)"});
     db.run("seqonly/pw", {"CREATE SEQUENCE S"});
     auto s = db.logon("system/manager");
-    EXPECT_EQ(codeOf(*s, "DROP USER EMPTY"), 0);
+    EXPECT_EQ(OraCodeOf(*s, "DROP USER EMPTY"), 0);
     EXPECT_EQ(messageOf(*s, "DROP USER OWNER"), "ORA-01922: CASCADE must be specified to drop 'OWNER'");
-    EXPECT_EQ(codeOf(*s, "DROP USER SEQONLY"), 1922);
+    EXPECT_EQ(OraCodeOf(*s, "DROP USER SEQONLY"), 1922);
     EXPECT_EQ(rowsOf(*s, "SELECT COUNT(*) FROM OWNER.T"), (Rows{{"1"}}));  // nothing changed
-    EXPECT_EQ(codeOf(*s, "DROP USER OWNER CASCADE"), 0);
-    EXPECT_EQ(codeOf(*s, "DROP USER SYSTEM"), 1940);  // this very session
+    EXPECT_EQ(OraCodeOf(*s, "DROP USER OWNER CASCADE"), 0);
+    EXPECT_EQ(OraCodeOf(*s, "DROP USER SYSTEM"), 1940);  // this very session
     EXPECT_EQ(rowsOf(*s, kUserList), (Rows{{"SEQONLY"}, {"SYS"}, {"SYSTEM"}}));
     // A new user of the same name starts with an empty schema.
     db.createUser("OWNER", "pw");
@@ -202,7 +193,7 @@ TEST(LocalDbSchema, AUserBuildsAndChangesASchema) {
              "update emp set sal = sal + 100 where ename = 'SMITH'",
              "alter table emp add (bonus number(5))",
              "commit"})
-        ASSERT_EQ(codeOf(*s, sql), 0) << sql;
+        ASSERT_EQ(OraCodeOf(*s, sql), 0) << sql;
     EXPECT_EQ(rowsOf(*s, "select ename, sal from emp order by empno"), (Rows{{"KING", "5000.5"}, {"SMITH", "900"}}));
     EXPECT_EQ(rowsOf(*s, "select * from emp_v where dname = 'RESEARCH'"), (Rows{{"SMITH", "RESEARCH"}}));
     EXPECT_EQ(rowsOf(*s, "select emp_seq.currval from dual"), (Rows{{"110"}}));
@@ -233,7 +224,7 @@ TEST(LocalDbSchema, AUserBuildsAndChangesASchema) {
         {"drop index emp_dept_ix", 0},
         {"drop sequence emp_seq", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(codeOf(*s, c.sql), c.code) << c.sql;
+    for (const auto& c : cases) EXPECT_EQ(OraCodeOf(*s, c.sql), c.code) << c.sql;
     // Declared types keep Oracle's text, for the utilities that copy the schema.
     EXPECT_EQ(rowsOf(*s, "select column_name, data_type_text from user_tab_columns where table_name = 'EMP' and "
                          "column_name in ('SAL', 'ENAME') order by 1"),
@@ -258,11 +249,11 @@ TEST(LocalDbSchema, ADbaReachesOtherSchemasByQualifiedNames) {
     db.createUser("SCOTT", "tiger");
     db.run("scott/tiger", {"CREATE TABLE EMP (ENAME VARCHAR2(10))", "INSERT INTO EMP VALUES ('KING')"});
     auto s = db.logon("system/manager");
-    EXPECT_EQ(codeOf(*s, "INSERT INTO scott.emp VALUES ('ADAMS')"), 0);
+    EXPECT_EQ(OraCodeOf(*s, "INSERT INTO scott.emp VALUES ('ADAMS')"), 0);
     s->commit();
     EXPECT_EQ(rowsOf(*s, "SELECT ename FROM scott.emp ORDER BY 1"), (Rows{{"ADAMS"}, {"KING"}}));
-    EXPECT_EQ(codeOf(*s, "SELECT * FROM emp"), 942);  // not SYSTEM's own table
-    EXPECT_EQ(codeOf(*s, "SELECT * FROM nobody.emp"), 942);
+    EXPECT_EQ(OraCodeOf(*s, "SELECT * FROM emp"), 942);  // not SYSTEM's own table
+    EXPECT_EQ(OraCodeOf(*s, "SELECT * FROM nobody.emp"), 942);
     EXPECT_EQ(s->schemaFile("SCOTT"), db.logon("scott/tiger")->schemaFile("SCOTT"));
     EXPECT_THROW(s->schemaFile("NOBODY"), OraError);
 }
@@ -284,7 +275,7 @@ TEST(LocalDbTransactions, DmlStaysInTheSessionUntilCommitAndDdlCommits) {
     EXPECT_EQ(rowsOf(*reader, "SELECT COUNT(*) FROM T"), (Rows{{"1"}}));
     // A statement that fails leaves the transaction's earlier work in place.
     writer->execute("INSERT INTO T VALUES (3)");
-    EXPECT_EQ(codeOf(*writer, "INSERT INTO T VALUES ('not a number', 2)"), 913);
+    EXPECT_EQ(OraCodeOf(*writer, "INSERT INTO T VALUES ('not a number', 2)"), 913);
     writer->commit();
     EXPECT_EQ(rowsOf(*reader, "SELECT COUNT(*) FROM T"), (Rows{{"2"}}));
     // A session that ends without COMMIT rolls back.

@@ -57,3 +57,12 @@ void TestDatabase::createUser(const std::string& name, const std::string& passwo
     for (const auto& grant : extraGrants) statements.push_back("GRANT " + grant + " TO " + name);
     run("system/" + systemPassword_, statements);
 }
+
+int OraCodeOf(localdb::Session& session, const std::string& sql) {
+    try {
+        session.execute(sql);
+    } catch (const localdb::OraError& e) {
+        return e.code();
+    }
+    return 0;
+}

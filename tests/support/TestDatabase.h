@@ -37,3 +37,6 @@ private:
     std::string systemPassword_;
     std::optional<std::string> previousData_;
 };
+
+// The ORA code a statement fails with, or 0 when it runs.
+int OraCodeOf(localdb::Session& session, const std::string& sql);
