@@ -1,9 +1,6 @@
 # Tests of the local database engine, on real database folders in temporary data roots.
-if(TARGET velmora_localdb)
-  add_gtest(localdb_logon_test SOURCES LocalDbLogon_test.cpp LIBS velmora_localdb)
-  add_gtest(localdb_statements_test SOURCES LocalDbStatements_test.cpp LIBS velmora_localdb)
-  add_gtest(localdb_processes_test SOURCES LocalDbProcesses_test.cpp LIBS velmora_localdb Qt6::Core TIMEOUT 600)
-  if(TARGET localdb)
-    add_dependencies(localdb_processes_test localdb)
-  endif()
-endif()
+add_gtest(localdb_logon_test SOURCES LocalDbLogon_test.cpp LIBS velmora_localdb)
+add_gtest(localdb_statements_test SOURCES LocalDbStatements_test.cpp LIBS velmora_localdb)
+# Real `localdb sql` processes hold sessions and get killed.
+add_gtest(localdb_processes_test SOURCES LocalDbProcesses_test.cpp LIBS velmora_localdb Qt6::Core TIMEOUT 600)
+add_dependencies(localdb_processes_test localdb)

@@ -1,7 +1,5 @@
 # The login dialog, its connection list and the connect and disconnect actions.
 add_gtest(connection_list_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConnectionList_test.cpp
           LIBS velmora_screens TIMEOUT 60)
-if(TARGET velmora_localdb)
-  add_gtest(login_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/frmSelectConnect_test.cpp
-            LIBS velmora_app QT TIMEOUT 180)
-endif()
+add_gtest(login_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/frmSelectConnect_test.cpp
+          LIBS velmora_app QT TIMEOUT 180)

@@ -2,7 +2,5 @@
 add_gtest(dump_file_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/DumpFile_test.cpp ${CMAKE_CURRENT_LIST_DIR}/CommandLine_test.cpp
           LIBS velmora_dump TIMEOUT 120)
 # Whole runs of exp and imp against a test database.
-if(TARGET exp AND TARGET imp AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/ExpImp_test.cpp)
-  add_gtest(exp_imp_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExpImp_test.cpp LIBS velmora_dump TIMEOUT 300)
-  add_dependencies(exp_imp_test exp imp)
-endif()
+add_gtest(exp_imp_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExpImp_test.cpp LIBS velmora_dump TIMEOUT 300)
+add_dependencies(exp_imp_test exp imp)
