@@ -16,9 +16,7 @@ frmSplash::frmSplash(QWidget* parent)
     ui_->lblCompanyProduct->setFont(UiGothicFont(12, true));
     ui_->lblVersion->setFont(UiGothicFont(10, true));
     for (QLabel* label : {ui_->lblPlatform, ui_->lblWarning, ui_->lblCopyright}) label->setFont(UiGothicFont(9));
-    QPalette product = ui_->lblProductName->palette();
-    product.setColor(QPalette::WindowText, OleColorToQColor(0x00800000));
-    ui_->lblProductName->setPalette(product);
+    SetTextColor(ui_->lblProductName, 0x00800000);
 
     // Loading.
     timer_.setObjectName(QStringLiteral("Timer1"));

@@ -26,7 +26,7 @@
 
 namespace {
 const QColor kFocusColor(255, 255, 192);  // 00C0FFFF
-const QColor kNavy(0, 0, 128);            // 00800000
+constexpr qint32 kNavyColor = 0x00800000;  // dark blue
 // Frame and title of the window when the platform reports none (no window manager).
 constexpr int kDefaultFrameWidthTwips = 90;
 constexpr int kDefaultFrameHeightTwips = 360;
@@ -72,11 +72,7 @@ frmDialogBox::frmDialogBox(QWidget* parent) : QDialog(parent), d(new Impl) {
 
     auto& ui = d->ui;
     ui.lblFullPath->setFont(UiGothicFont(9.75));
-    for (QLabel* label : {ui.lblFullPath, ui.Label1}) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, kNavy);
-        label->setPalette(p);
-    }
+    for (QLabel* label : {ui.lblFullPath, ui.Label1}) SetTextColor(label, kNavyColor);
     ui.cmdShortCut_0->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     ui.cmdShortCut_1->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     ui.cmdShortCut_4->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));

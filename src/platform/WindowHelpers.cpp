@@ -1,5 +1,7 @@
 #include "WindowHelpers.h"
 
+#include <QFrame>
+
 #include "RaisedError.h"
 
 #include <QApplication>
@@ -149,12 +151,36 @@ QColor OleColorToQColor(qint32 color) {
     return QColor(value & 0xFFu, (value >> 8) & 0xFFu, (value >> 16) & 0xFFu);
 }
 
-QFont UiGothicFont(qreal pointSize, bool bold) {
+namespace {
+
+const QStringList kGothicFamilies{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")};
+const QStringList kMinchoFamilies{QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho")};
+
+QFont FontOf(const QStringList& families, qreal pointSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")});
+    font.setFamilies(families);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void SetWindowTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+QFont UiGothicFont(qreal pointSize, bool bold) { return FontOf(kGothicFamilies, pointSize, bold); }
+
+QFont UiMinchoFont(qreal pointSize, bool bold) { return FontOf(kMinchoFamilies + kGothicFamilies, pointSize, bold); }
+
+void SetTextColor(QWidget* widget, qint32 color) { SetWindowTextColor(widget, OleColorToQColor(color)); }
+
+void SetEtchedLines(QFrame* darkLine, QFrame* whiteLine) {
+    SetWindowTextColor(darkLine, QColor(128, 128, 128));
+    SetWindowTextColor(whiteLine, Qt::white);
 }
 
 QPoint CenteredPosition(const QRect& screen, const QSize& window) {

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QVector>
 
+class QFrame;
 class QWidget;
 
 // Window and key helpers that every window of the program uses. They live in platform (not app)
@@ -53,3 +54,11 @@ QColor OleColorToQColor(qint32 color);
 
 // The program's Gothic face: "ＭＳ ゴシック" where it exists, its stand-ins elsewhere.
 QFont UiGothicFont(qreal pointSize, bool bold = false);
+// The Mincho face "ＭＳ 明朝" or its stand-ins, falling back to the Gothic faces.
+QFont UiMinchoFont(qreal pointSize, bool bold = false);
+
+// Text colour of a label (or any widget drawing WindowText) from a value 00BBGGRR.
+void SetTextColor(QWidget* widget, qint32 color);
+
+// An etched separator drawn as two lines: dark above, white below.
+void SetEtchedLines(QFrame* darkLine, QFrame* whiteLine);

@@ -29,30 +29,10 @@ constexpr QPoint kPanelShown(Px(90), Px(0));
 constexpr QPoint kPanelHidden(Px(90), Px(3300));
 constexpr qint32 kFieldLabelColor = 0x00800000;  // dark blue
 
-QFont FontOf(const QStringList& families, bool bold) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPointSizeF(9.75);
-    font.setBold(bold);
-    return font;
-}
+constexpr qreal kFontPointSize = 9.75;
 
-QFont GothicFont(bool bold) {
-    return FontOf({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")}, bold);
-}
-
-// Mincho where the machine has one, the gothic faces after it.
-QFont MinchoFont(bool bold) {
-    return FontOf({QStringLiteral("ＭＳ 明朝"), QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"),
-                   QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")},
-                  bold);
-}
-
-void SetTextColor(QWidget* widget, qint32 color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, OleColorToQColor(color));
-    widget->setPalette(palette);
-}
+QFont GothicFont(bool bold) { return UiGothicFont(kFontPointSize, bold); }
+QFont MinchoFont(bool bold) { return UiMinchoFont(kFontPointSize, bold); }
 
 // Sets a flag for the lifetime of a scope, also when the scope is left by an exception.
 class FlagScope {
@@ -108,11 +88,7 @@ void frmRestore::ApplyFonts() {
     small.setPointSizeF(8);
     ui->lblToolOutput->setFont(small);
     SetTextColor(ui->lblToolOutput, 0x00808080);
-    QPalette etched = ui->Line1_0->palette();
-    etched.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    ui->Line1_0->setPalette(etched);
-    etched.setColor(QPalette::WindowText, Qt::white);
-    ui->Line1_1->setPalette(etched);
+    SetEtchedLines(ui->Line1_0, ui->Line1_1);
 }
 
 QLabel* frmRestore::StepLabel(int index) const {

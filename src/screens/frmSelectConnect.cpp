@@ -47,12 +47,6 @@ QString Unscramble(const QString& stored) {
     }
 }
 
-void SetTextColor(QWidget* widget, qint32 color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, OleColorToQColor(color));
-    widget->setPalette(palette);
-}
-
 // Focus changes made by the user (not by the window losing activation or a popup).
 bool IsUserFocusChange(const QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
@@ -77,12 +71,7 @@ frmSelectConnect::frmSelectConnect(QWidget* parent)
     for (QWidget* child : findChildren<QWidget*>()) child->setFont(font);
     for (QWidget* label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4}) SetTextColor(label, kFieldLabelColor);
 
-    // The etched separator: a dark line with a white one below it.
-    QPalette etched = ui->Line1_0->palette();
-    etched.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    ui->Line1_0->setPalette(etched);
-    etched.setColor(QPalette::WindowText, Qt::white);
-    ui->Line1_1->setPalette(etched);
+    SetEtchedLines(ui->Line1_0, ui->Line1_1);
 
     ui->txtPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
 
