@@ -21,6 +21,22 @@ Connection::Connection(const std::filesystem::path& file, Durability durability)
     configureConnection(db_, durability);
 }
 
+Connection Connection::openPlain(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    Connection connection(db);
+    if (rc != SQLITE_OK) throwSqlite(db, rc);
+    sqlite3_extended_result_codes(db, 1);
+    return connection;
+}
+
+void Connection::close() {
+    if (!db_) return;
+    const int rc = sqlite3_close(db_);
+    if (rc != SQLITE_OK) throwSqlite(db_, rc);
+    db_ = nullptr;
+}
+
 Connection::~Connection() {
     if (db_) sqlite3_close_v2(db_);
 }
@@ -34,14 +50,21 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     return *this;
 }
 
-void Connection::exec(const std::string& sql) {
+void Connection::exec(const std::string& sql) { localdb::exec(db_, sql); }
+
+void exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
-    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw SqliteFailure(sqlite3_extended_errcode(db_), message);
+        throw SqliteFailure(sqlite3_extended_errcode(db), message);
     }
+}
+
+std::int64_t queryInteger(sqlite3* db, const std::string& sql) {
+    Statement statement(db, sql);
+    return statement.step() ? statement.integer(0) : 0;
 }
 
 void configureConnection(sqlite3* db, Connection::Durability durability) {
@@ -72,12 +95,14 @@ Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 Statement& Statement::bind(int index, const std::string& value) {
-    sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) throwSqlite(db_, rc);
     return *this;
 }
 
 Statement& Statement::bind(int index, std::int64_t value) {
-    sqlite3_bind_int64(stmt_, index, value);
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK) throwSqlite(db_, rc);
     return *this;
 }
 
@@ -93,9 +118,10 @@ bool Statement::step() {
     throwSqlite(db_, rc);
 }
 
-void Statement::reset() {
+Statement& Statement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    return *this;
 }
 
 std::string Statement::text(int column) const {

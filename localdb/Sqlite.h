@@ -33,8 +33,13 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // Opens a file with the given flags and none of the engine's settings (a dump file, say).
+    static Connection openPlain(const std::string& path, int flags);
+
     sqlite3* get() const { return db_; }
     void exec(const std::string& sql);  // one or more statements without results
+    // Closes now; throws when the close fails (a pending write could not be finished).
+    void close();
     bool inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
     sqlite3* release() { auto* d = db_; db_ = nullptr; return d; }
 
@@ -54,12 +59,13 @@ public:
     Statement& bindNull(int index);
     bool step();  // true while a row is ready
     void run() { while (step()) {} }
-    void reset();
+    Statement& reset();  // ready to run again, bindings cleared
 
     std::string text(int column) const;
     std::optional<std::string> optText(int column) const;
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    int columns() const { return sqlite3_column_count(stmt_); }
     sqlite3_stmt* get() const { return stmt_; }
 
 private:
@@ -72,5 +78,10 @@ private:
 void configureConnection(sqlite3* db, Connection::Durability durability);
 
 [[noreturn]] void throwSqlite(sqlite3* db, int rc);
+
+// One or more statements without results, on a handle the caller owns.
+void exec(sqlite3* db, const std::string& sql);
+// The first column of the first row as an integer; 0 when there is no row.
+std::int64_t queryInteger(sqlite3* db, const std::string& sql);
 
 }  // namespace localdb

@@ -1,6 +1,7 @@
 #include "DumpFile.h"
 
 #include "Report.h"
+#include "Lexer.h"
 #include "Sqlite.h"
 
 #include <array>
@@ -10,6 +11,13 @@
 #include <filesystem>
 #include <map>
 #include <unistd.h>
+
+using localdb::Connection;
+using localdb::exec;
+using localdb::queryInteger;
+using localdb::quoteIdentifier;
+using localdb::SqliteFailure;
+using localdb::Statement;
 
 namespace tools {
 
@@ -47,7 +55,7 @@ void SyncPath(const fs::path& path, int flags) {
 }
 
 void WriteHeader(sqlite3* db, const DumpHeader& header) {
-    Exec(db, "CREATE TABLE \"VELMORA$EXPORT\"(KEY TEXT PRIMARY KEY, VALUE TEXT NOT NULL);"
+    exec(db, "CREATE TABLE \"VELMORA$EXPORT\"(KEY TEXT PRIMARY KEY, VALUE TEXT NOT NULL);"
              "CREATE TABLE \"VELMORA$OBJECTS\"(ORDINAL INTEGER PRIMARY KEY, TYPE TEXT NOT NULL, NAME TEXT NOT NULL,"
              " TBL_NAME TEXT NOT NULL, BOOKKEEPING INTEGER NOT NULL, ROWS INTEGER NOT NULL);"
              "CREATE TABLE \"VELMORA$GRANTS\"(KIND TEXT NOT NULL, NAME TEXT NOT NULL, ADMIN INTEGER NOT NULL);");
@@ -115,18 +123,18 @@ DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader he
     // One read transaction: a consistent snapshot even while other sessions write.
     Statement(schema, "VACUUM INTO ?").bind(1, temp.string()).run();
 
-    Connection dump = OpenFile(temp.string(), SQLITE_OPEN_READWRITE);
-    Exec(dump.get(), "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE");
+    Connection dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
+    exec(dump.get(), "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE");
     header.objects = ListObjects(dump.get());
     for (DumpObject& o : header.objects) {
         if (o.type != "table") continue;
-        o.rows = QueryInteger(dump.get(), "SELECT count(*) FROM " + QuoteName(o.name));
+        o.rows = queryInteger(dump.get(), "SELECT count(*) FROM " + quoteIdentifier(o.name));
         if (!o.bookkeeping && onTable) onTable(o);
     }
     header.version = kDumpVersion;
     header.created = LocalTimeNow("%Y-%m-%d %H:%M:%S");
     WriteHeader(dump.get(), header);
-    Exec(dump.get(), "COMMIT");
+    exec(dump.get(), "COMMIT");
     dump.close();
 
     SyncPath(temp, O_RDONLY);
@@ -176,7 +184,7 @@ DumpHeader ReadDump(const std::string& dumpPath) {
     CheckFileHeader(dumpPath);
     DumpHeader header;
     try {
-        Connection dump = OpenFile(dumpPath, SQLITE_OPEN_READONLY);
+        Connection dump = Connection::openPlain(dumpPath, SQLITE_OPEN_READONLY);
         sqlite3* db = dump.get();
         {
             Statement check(db, "PRAGMA quick_check");
@@ -185,7 +193,7 @@ DumpHeader ReadDump(const std::string& dumpPath) {
                 if (check.text(0) != "ok") problems += "\n" + check.text(0);
             if (!problems.empty()) throw DumpError(kDamaged + problems);
         }
-        if (QueryInteger(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+        if (queryInteger(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                              "('VELMORA$EXPORT', 'VELMORA$OBJECTS', 'VELMORA$GRANTS')") != 3)
             throw DumpError(kNotADump);
         std::map<std::string, std::string> values;
@@ -217,8 +225,8 @@ DumpHeader ReadDump(const std::string& dumpPath) {
             throw DumpError(std::string(kDamaged) + "\nunlisted object " + present.begin()->second.name);
         for (Statement read(db, "SELECT KIND, NAME, ADMIN FROM \"VELMORA$GRANTS\" ORDER BY rowid"); read.step();)
             header.grants.push_back({read.text(0), read.text(1), read.integer(2) != 0});
-    } catch (const SqliteError& e) {
-        const int primary = e.code() & 0xff;
+    } catch (const SqliteFailure& e) {
+        const int primary = e.code & 0xff;
         if (primary == SQLITE_NOTADB) throw DumpError(kNotADump);
         if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH)
             throw DumpError("IMP-00002: failed to open " + dumpPath + " for read");

@@ -1,8 +1,13 @@
 #include "DumpImport.h"
 
+#include "Lexer.h"
 #include "Sqlite.h"
 
 #include <set>
+
+using localdb::exec;
+using localdb::quoteIdentifier;
+using localdb::Statement;
 
 namespace tools {
 
@@ -41,7 +46,7 @@ std::vector<std::string> KeyColumns(sqlite3* db, const std::string& table) {
 
 std::string Join(const std::vector<std::string>& names, const std::string& prefix = {}) {
     std::string text;
-    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + prefix + QuoteName(n);
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + prefix + quoteIdentifier(n);
     return text;
 }
 
@@ -53,11 +58,11 @@ std::string KeyConflict(sqlite3* db, const std::string& table) {
     std::string match;
     std::string shown;
     for (const std::string& k : keys) {
-        match += (match.empty() ? "" : " AND ") + ("m." + QuoteName(k) + " = d." + QuoteName(k));
-        shown += (shown.empty() ? "" : " || ', ' || ") + ("d." + QuoteName(k));
+        match += (match.empty() ? "" : " AND ") + ("m." + quoteIdentifier(k) + " = d." + quoteIdentifier(k));
+        shown += (shown.empty() ? "" : " || ', ' || ") + ("d." + quoteIdentifier(k));
     }
-    Statement first(db, "SELECT " + shown + " FROM " + std::string(kDump) + "." + QuoteName(table) +
-                            " d WHERE EXISTS (SELECT 1 FROM main." + QuoteName(table) + " m WHERE " + match + ") LIMIT 1");
+    Statement first(db, "SELECT " + shown + " FROM " + std::string(kDump) + "." + quoteIdentifier(table) +
+                            " d WHERE EXISTS (SELECT 1 FROM main." + quoteIdentifier(table) + " m WHERE " + match + ") LIMIT 1");
     return first.step() ? first.text(0) : std::string();
 }
 
@@ -110,15 +115,15 @@ private:
 
     void create(const DumpObject& o) {
         if (existing_.count(o.name) || Exists(db_, o.name)) return;
-        Exec(db_, o.sql);
+        exec(db_, o.sql);
     }
 
     void copyRows(const DumpObject& table) {
-        const std::string source = std::string(kDump) + "." + QuoteName(table.name);
+        const std::string source = std::string(kDump) + "." + quoteIdentifier(table.name);
         std::int64_t inserted;
         if (!existing_.count(table.name)) {
             // Same definition, no column list: SQLite copies the table and its indexes whole.
-            Exec(db_, "INSERT INTO main." + QuoteName(table.name) + " SELECT * FROM " + source);
+            exec(db_, "INSERT INTO main." + quoteIdentifier(table.name) + " SELECT * FROM " + source);
             inserted = sqlite3_changes64(db_);
             if (inserted != table.rows)
                 throw DumpError("IMP-00008: unrecognized statement in the export file\ntable " + table.name +
@@ -127,7 +132,7 @@ private:
         } else {
             // A table that was there already: append what fits, skip rows whose key exists.
             const std::vector<std::string> columns = Columns(db_, kDump, table.name);
-            Exec(db_, "INSERT OR IGNORE INTO main." + QuoteName(table.name) + " (" + Join(columns) + ") SELECT " +
+            exec(db_, "INSERT OR IGNORE INTO main." + quoteIdentifier(table.name) + " (" + Join(columns) + ") SELECT " +
                           Join(columns) + " FROM " + source);
             inserted = sqlite3_changes64(db_);
             if (inserted < table.rows)
@@ -142,8 +147,8 @@ private:
     // otherwise, keeping what the target holds.
     void mergeBookkeeping(const DumpObject& table) {
         if (!Exists(db_, table.name)) {
-            Exec(db_, table.sql);
-            Exec(db_, "INSERT INTO main." + QuoteName(table.name) + " SELECT * FROM " + kDump + "." + QuoteName(table.name));
+            exec(db_, table.sql);
+            exec(db_, "INSERT INTO main." + quoteIdentifier(table.name) + " SELECT * FROM " + kDump + "." + quoteIdentifier(table.name));
             return;
         }
         const std::vector<std::string> theirs = Columns(db_, kDump, table.name);
@@ -153,8 +158,8 @@ private:
             for (const std::string& d : ours)
                 if (sqlite3_stricmp(c.c_str(), d.c_str()) == 0) shared.push_back(d);
         if (shared.empty()) return;
-        Exec(db_, "INSERT OR IGNORE INTO main." + QuoteName(table.name) + " (" + Join(shared) + ") SELECT " +
-                      Join(shared) + " FROM " + kDump + "." + QuoteName(table.name));
+        exec(db_, "INSERT OR IGNORE INTO main." + quoteIdentifier(table.name) + " (" + Join(shared) + ") SELECT " +
+                      Join(shared) + " FROM " + kDump + "." + quoteIdentifier(table.name));
     }
 
     sqlite3* db_;
@@ -170,17 +175,17 @@ void ImportDump(sqlite3* target, const std::string& dumpPath, const DumpHeader& 
                 const ImportOptions& options, Report& report) {
     Statement(target, "ATTACH DATABASE ? AS " + std::string(kDump)).bind(1, dumpPath).run();
     try {
-        Exec(target, "BEGIN IMMEDIATE");
-        Exec(target, "PRAGMA defer_foreign_keys = ON");
+        exec(target, "BEGIN IMMEDIATE");
+        exec(target, "PRAGMA defer_foreign_keys = ON");
         Importer(target, header, options, report).run();
         if (options.beforeCommit) options.beforeCommit();
-        Exec(target, "COMMIT");
+        exec(target, "COMMIT");
     } catch (...) {
         if (!sqlite3_get_autocommit(target)) sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_exec(target, ("DETACH DATABASE " + std::string(kDump)).c_str(), nullptr, nullptr, nullptr);
         throw;
     }
-    Exec(target, "DETACH DATABASE " + std::string(kDump));
+    exec(target, "DETACH DATABASE " + std::string(kDump));
 }
 
 void ShowDump(const DumpHeader& header, const std::string& dumpPath, const std::string& toUser, Report& report) {

@@ -9,6 +9,10 @@
 
 #include <cstdio>
 
+using localdb::Connection;
+using localdb::exec;
+using localdb::SqliteFailure;
+
 using namespace tools;
 
 namespace {
@@ -107,15 +111,15 @@ int Export(const std::vector<std::string>& arguments, Report& report) {
     report.line(". about to export " + owner + "'s tables via Conventional Path ...");
     try {
         Connection source(localdb::openSchemaConnection(schema));
-        Exec(source.get(), "PRAGMA mmap_size = 0");
+        exec(source.get(), "PRAGMA mmap_size = 0");
         header = WriteDump(source.get(), file, header, [&](const DumpObject& table) {
             report.line(TableLine(". . exporting table", table.name, table.rows, " rows exported"));
         });
     } catch (const localdb::OraError& e) {
         OracleError(report, "EXP", e.code(), e.what());
         return Failed(report, "EXP", "Export");
-    } catch (const SqliteError& e) {
-        if ((e.code() & 0xff) == SQLITE_CANTOPEN) report.line("EXP-00028: failed to open " + file + " for write");
+    } catch (const SqliteFailure& e) {
+        if ((e.code & 0xff) == SQLITE_CANTOPEN) report.line("EXP-00028: failed to open " + file + " for write");
         else report.line("EXP-00002: error in writing to export file\n" + std::string(e.what()));
         return Failed(report, "EXP", "Export");
     } catch (const std::exception& e) {

@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+using localdb::Connection;
+using localdb::exec;
+using localdb::SqliteFailure;
+
 using namespace tools;
 
 namespace {
@@ -103,7 +107,7 @@ int Import(const std::vector<std::string>& arguments, Report& report) {
     try {
         const std::filesystem::path schema = session->schemaFile(toUser);
         Connection target(localdb::openSchemaConnection(schema));
-        Exec(target.get(), "PRAGMA mmap_size = 0");
+        exec(target.get(), "PRAGMA mmap_size = 0");
         report.line(". importing " + fromUser + "'s objects into " + toUser);
         ImportDump(target.get(), file, header, {ignore, StopBeforeCommitWhenAsked}, report);
         target.close();
@@ -113,7 +117,7 @@ int Import(const std::vector<std::string>& arguments, Report& report) {
     } catch (const DumpError& e) {
         report.line(e.what());
         return Failed(report, "IMP", "Import");
-    } catch (const SqliteError& e) {
+    } catch (const SqliteFailure& e) {
         report.line(std::string("IMP-00017: following statement failed with an error of the local database:\n") + e.what());
         return Failed(report, "IMP", "Import");
     }

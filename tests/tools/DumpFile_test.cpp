@@ -11,6 +11,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using localdb::Connection;
+using localdb::exec;
+using localdb::SqliteFailure;
+using localdb::Statement;
+
 using namespace tools;
 namespace fs = std::filesystem;
 
@@ -20,7 +25,7 @@ using Rows = std::vector<std::string>;
 
 // Each row as its values' SQL literals joined by ",".
 Rows Query(const std::string& file, const std::string& sql) {
-    Connection db = OpenFile(file, SQLITE_OPEN_READONLY);
+    Connection db = Connection::openPlain(file, SQLITE_OPEN_READONLY);
     Statement statement(db.get(), sql);
     Rows rows;
     while (statement.step()) {
@@ -52,8 +57,8 @@ class DumpFile : public ::testing::Test {
 protected:
     void SetUp() override {
         schema = dir.stdPath() + "/SCOTT.db";
-        Connection db = OpenFile(schema, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        Exec(db.get(),
+        Connection db = Connection::openPlain(schema, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        exec(db.get(),
              "PRAGMA journal_mode = WAL;"
              "CREATE TABLE \"ORA$SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER);"
              "INSERT INTO \"ORA$SEQUENCES\" VALUES('EMP_SEQ', 42);"
@@ -68,7 +73,7 @@ protected:
     }
 
     DumpHeader Export(const std::string& to) {
-        Connection db = OpenFile(schema, SQLITE_OPEN_READWRITE);
+        Connection db = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
         DumpHeader header;
         header.owner = "SCOTT";
         header.host = "TESTDB";
@@ -80,13 +85,13 @@ protected:
     // A target schema with one table of its own.
     std::string Target() {
         const std::string file = dir.stdPath() + "/BLAKE.db";
-        Connection db = OpenFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        Exec(db.get(), "PRAGMA journal_mode = WAL; CREATE TABLE OWN(X); INSERT INTO OWN VALUES(1);");
+        Connection db = Connection::openPlain(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        exec(db.get(), "PRAGMA journal_mode = WAL; CREATE TABLE OWN(X); INSERT INTO OWN VALUES(1);");
         return file;
     }
 
     void Import(const std::string& target, const std::string& from, bool ignore = false) {
-        Connection db = OpenFile(target, SQLITE_OPEN_READWRITE);
+        Connection db = Connection::openPlain(target, SQLITE_OPEN_READWRITE);
         Report report;
         ImportDump(db.get(), from, ReadDump(from), {ignore, {}}, report);
     }
@@ -148,14 +153,14 @@ TEST_F(DumpFile, ExportReplacesAnOldDumpWholeOrNotAtAll) {
 
     // A schema the dump header cannot be added to: the export fails after the copy was taken.
     {
-        Connection db = OpenFile(schema, SQLITE_OPEN_READWRITE);
-        Exec(db.get(), "CREATE TABLE \"VELMORA$EXPORT\"(X)");
+        Connection db = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
+        exec(db.get(), "CREATE TABLE \"VELMORA$EXPORT\"(X)");
     }
     const std::string other = dir.stdPath() + "/other.DMP";
     WriteFile(QString::fromStdString(other), "old dump");
-    EXPECT_THROW(Export(other), SqliteError);
+    EXPECT_THROW(Export(other), SqliteFailure);
     EXPECT_EQ(ReadFile(QString::fromStdString(other)), "old dump");
-    EXPECT_THROW(Export(dir.stdPath() + "/no such folder/x.DMP"), SqliteError);
+    EXPECT_THROW(Export(dir.stdPath() + "/no such folder/x.DMP"), SqliteFailure);
     EXPECT_EQ(Files(dir.stdPath()),
               (Rows{"SCOTT.db", "SCOTT@TESTDB_20240101000000.DMP", "other.DMP"}));
 }
@@ -172,13 +177,13 @@ TEST_F(DumpFile, FilesThatAreNoWholeDump_AreRefused) {
     zeroed.replace(pageSize, pageSize, QByteArray(pageSize, '\0'));  // page 2
     WriteFile(d + "/damaged.DMP", zeroed);
     {
-        Connection plain = OpenFile(dir.stdPath() + "/plain.DMP", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        Exec(plain.get(), "CREATE TABLE T(X)");
+        Connection plain = Connection::openPlain(dir.stdPath() + "/plain.DMP", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        exec(plain.get(), "CREATE TABLE T(X)");
     }
     fs::copy_file(dump, dir.stdPath() + "/unlisted.DMP");
     {
-        Connection extra = OpenFile(dir.stdPath() + "/unlisted.DMP", SQLITE_OPEN_READWRITE);
-        Exec(extra.get(), "CREATE TABLE SMUGGLED(X)");
+        Connection extra = Connection::openPlain(dir.stdPath() + "/unlisted.DMP", SQLITE_OPEN_READWRITE);
+        exec(extra.get(), "CREATE TABLE SMUGGLED(X)");
     }
     struct Case { const char* file; const char* firstLine; };
     const Case cases[] = {
@@ -201,8 +206,8 @@ TEST_F(DumpFile, FailedImport_LeavesTheTargetAsItWas) {
     const std::string target = Target();
     {
         // A dump whose rows no longer match its header.
-        Connection edit = OpenFile(dump, SQLITE_OPEN_READWRITE);
-        Exec(edit.get(), "DELETE FROM EMP WHERE EMPNO > 400");
+        Connection edit = Connection::openPlain(dump, SQLITE_OPEN_READWRITE);
+        exec(edit.get(), "DELETE FROM EMP WHERE EMPNO > 400");
     }
     const Rows before = Contents(target);
     EXPECT_NE(ExpectRefused([&] { Import(target, dump); }).find("EMP holds 400 rows, the header records 500"),
@@ -214,8 +219,8 @@ TEST_F(DumpFile, ExistingObjects_FailTheImportUnlessIgnored) {
     Export(dump);
     const std::string target = Target();
     {
-        Connection db = OpenFile(target, SQLITE_OPEN_READWRITE);
-        Exec(db.get(), "CREATE TABLE DEPT(DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));"
+        Connection db = Connection::openPlain(target, SQLITE_OPEN_READWRITE);
+        exec(db.get(), "CREATE TABLE DEPT(DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));"
                        "INSERT INTO DEPT VALUES(10, 'KEPT'), (30, 'SALES');");
     }
     const Rows before = Contents(target);
@@ -232,8 +237,8 @@ TEST_F(DumpFile, ExistingObjects_FailTheImportUnlessIgnored) {
     // A sequence that exists is an existing object too.
     const std::string third = dir.stdPath() + "/THIRD.db";
     {
-        Connection db = OpenFile(third, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        Exec(db.get(), "CREATE TABLE \"ORA$SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER);"
+        Connection db = Connection::openPlain(third, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        exec(db.get(), "CREATE TABLE \"ORA$SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER);"
                        "INSERT INTO \"ORA$SEQUENCES\" VALUES('EMP_SEQ', 7);");
     }
     const std::string refused = ExpectRefused([&] { Import(third, dump); });
