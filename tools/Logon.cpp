@@ -75,4 +75,15 @@ std::unique_ptr<localdb::Session> LogOn(const std::optional<std::string>& userid
     }
 }
 
+std::unique_ptr<localdb::Session> OpenLogAndLogOn(const CommandLine& line, const std::string& logFailure,
+                                                  const std::string& prefix, int errorNumber, Report& report) {
+    if (const auto log = line.value("LOG"); log && !report.openLog(*log)) {
+        report.line(logFailure + ": failed to open " + *log + " for write");
+        throw LogonFailed();
+    }
+    auto session = LogOn(line.userid(), prefix, errorNumber, report);
+    report.line("Connected to: Velmora local database, host string " + session->host());
+    return session;
+}
+
 }  // namespace tools

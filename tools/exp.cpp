@@ -74,17 +74,12 @@ int Export(const std::vector<std::string>& arguments, Report& report) {
         report.screenOnly(kUsage);
         return 0;
     }
-    if (const auto log = line.value("LOG"); log && !report.openLog(*log)) {
-        report.line("EXP-00028: failed to open " + *log + " for write");
-        return Failed(report, "EXP", "Export");
-    }
     std::unique_ptr<localdb::Session> session;
     try {
-        session = LogOn(line.userid(), "EXP", 56, report);
+        session = OpenLogAndLogOn(line, "EXP-00028", "EXP", 56, report);
     } catch (const LogonFailed&) {
         return Failed(report, "EXP", "Export");
     }
-    report.line("Connected to: Velmora local database, host string " + session->host());
     report.line("Export done in AL32UTF8 character set and AL16UTF16 NCHAR character set");
     report.line("");
     report.line("About to export specified users ...");

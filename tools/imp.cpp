@@ -65,17 +65,12 @@ int Import(const std::vector<std::string>& arguments, Report& report) {
     if (full && line.has("FROMUSER")) throw ParameterError("IMP-00024: Only one mode (TABLES, FROMUSER, or FULL) can be specified");
     if (!full && !line.has("FROMUSER"))
         throw ParameterError("IMP-00031: Must specify FULL=Y or provide FROMUSER/TOUSER or TABLES arguments");
-    if (const auto log = line.value("LOG"); log && !report.openLog(*log)) {
-        report.line("IMP-00021: failed to open " + *log + " for write");
-        return Failed(report, "IMP", "Import");
-    }
     std::unique_ptr<localdb::Session> session;
     try {
-        session = LogOn(line.userid(), "IMP", 58, report);
+        session = OpenLogAndLogOn(line, "IMP-00021", "IMP", 58, report);
     } catch (const LogonFailed&) {
         return Failed(report, "IMP", "Import");
     }
-    report.line("Connected to: Velmora local database, host string " + session->host());
     report.line("");
 
     const std::string file = line.value("FILE").value_or("expdat.dmp");
