@@ -4,13 +4,11 @@
 
 namespace {
 const QString kTab = QStringLiteral("\t");
-const QString kScramble = QStringLiteral("SET");
-const QString kUnscramble = QStringLiteral("RESET");
 }  // namespace
 
 QString BuildConnectionEntry(const QString& host, const QString& user, const QString& password) {
     return host.trimmed() + kTab.repeated(kConnectionUserField - kConnectionHostField) + user.trimmed() + kTab +
-           PasswordChange(kScramble, password.trimmed());
+           StoredPassword(password.trimmed());
 }
 
 ConnectionLogin ParseConnectionEntry(const QString& entry) {
@@ -18,11 +16,7 @@ ConnectionLogin ParseConnectionEntry(const QString& entry) {
     ConnectionLogin login;
     login.host = fields.value(kConnectionHostField);
     login.user = fields.value(kConnectionUserField);
-    try {
-        login.password = PasswordChange(kUnscramble, fields.value(kConnectionPasswordField));
-    } catch (...) {
-        login.password.clear();  // a hand-edited value that does not unscramble
-    }
+    login.password = PlainPassword(fields.value(kConnectionPasswordField));
     return login;
 }
 

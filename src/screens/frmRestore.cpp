@@ -131,12 +131,7 @@ void frmRestore::PresetUser() {
         if (ui->cboToUser->itemText(i) != lastUser) continue;
         ui->cboToUser->setCurrentIndex(i);
         ui->cboToUser->setEditText(lastUser);
-        try {
-            ui->txtPassword->setText(
-                PasswordChange(QStringLiteral("RESET"), IniRead(settings, QStringLiteral("Restore"), QStringLiteral("Password"))));
-        } catch (...) {
-            ui->txtPassword->clear();  // a damaged stored password is not offered
-        }
+        ui->txtPassword->setText(PlainPassword(IniRead(settings, QStringLiteral("Restore"), QStringLiteral("Password"))));
         return;
     }
 }
@@ -349,17 +344,11 @@ bool frmRestore::ImportDump() {
 }
 
 void frmRestore::RememberInputs(const RestoreInputs& inputs) {
-    QString scrambled;
-    try {
-        scrambled = PasswordChange(QStringLiteral("SET"), inputs.password);
-    } catch (...) {
-        scrambled.clear();  // a password that cannot be scrambled is not remembered
-    }
     const QString settings = SettingsFileName();
     IniWrite(settings, QStringLiteral("Import"), QStringLiteral("EXE"), inputs.tool);
     IniWrite(settings, QStringLiteral("Import"), QStringLiteral("DMP"), inputs.dumpFile);
     IniWrite(settings, QStringLiteral("Restore"), QStringLiteral("USER"), inputs.user);
-    IniWrite(settings, QStringLiteral("Restore"), QStringLiteral("Password"), scrambled);
+    IniWrite(settings, QStringLiteral("Restore"), QStringLiteral("Password"), StoredPassword(inputs.password));
 }
 
 void ShowRestoreScreen() {

@@ -39,14 +39,6 @@ bool IsAdministrator(const QString& user) {
 }
 
 // A password as stored, or the empty text when it does not unscramble (a hand-edited file).
-QString Unscramble(const QString& stored) {
-    try {
-        return PasswordChange(QStringLiteral("RESET"), stored);
-    } catch (...) {
-        return QString();
-    }
-}
-
 // Focus changes made by the user (not by the window losing activation or a popup).
 bool IsUserFocusChange(const QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
@@ -109,7 +101,7 @@ void frmSelectConnect::Form_Load() {
     const QString settings = SettingsFileName();
     const QString user = IniRead(settings, kSectionPrev, kKeyUser);
     ui->txtUser->setText(user.isEmpty() ? kDefaultUser : user);
-    ui->txtPass->setText(Unscramble(IniRead(settings, kSectionPrev, kKeyPass)));
+    ui->txtPass->setText(PlainPassword(IniRead(settings, kSectionPrev, kKeyPass)));
     ui->txtSession->setText(IniRead(settings, kSectionPrev, kKeySession));
     ui->txtUser->setFocus(Qt::OtherFocusReason);
 }
@@ -206,13 +198,7 @@ void frmSelectConnect::AddToConnectionList() {
 void frmSelectConnect::WriteLastLogin() {
     const QString settings = SettingsFileName();
     IniWrite(settings, kSectionPrev, kKeyUser, ui->txtUser->text().trimmed());
-    QString scrambled;
-    try {
-        scrambled = PasswordChange(QStringLiteral("SET"), ui->txtPass->text().trimmed());
-    } catch (...) {
-        scrambled.clear();  // a password that cannot be stored is not stored
-    }
-    IniWrite(settings, kSectionPrev, kKeyPass, scrambled);
+    IniWrite(settings, kSectionPrev, kKeyPass, StoredPassword(ui->txtPass->text().trimmed()));
     IniWrite(settings, kSectionPrev, kKeySession, ui->txtSession->text().trimmed());
 }
 

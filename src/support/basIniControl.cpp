@@ -138,3 +138,19 @@ QString SettingsFileName() {
     if (!path.endsWith(u'/')) path += u'/';
     return path + QStringLiteral("Velmora.ini");
 }
+
+namespace {
+
+QString PasswordChangeOrEmpty(const QString& mode, const QString& text) {
+    try {
+        return PasswordChange(mode, text);
+    } catch (const RaisedError&) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+QString StoredPassword(const QString& password) { return PasswordChangeOrEmpty(QStringLiteral("SET"), password); }
+
+QString PlainPassword(const QString& stored) { return PasswordChangeOrEmpty(QStringLiteral("RESET"), stored); }

@@ -11,6 +11,11 @@ bool IniWrite(const QString& fileName, const QString& section, const QString& ke
 // Raises RaisedError(kErrOverflow) when a shifted code would leave the valid range.
 QString PasswordChange(const QString& mode, const QString& text);
 
+// For the settings file: a password as it is stored ("SET") and back ("RESET"). A text that cannot be
+// converted gives "", so a damaged or unusual password is neither stored wrong nor offered wrong.
+QString StoredPassword(const QString& password);
+QString PlainPassword(const QString& stored);
+
 // The application folder: the executable's folder, or the folder a test set with SetAppPath.
 QString AppPath();
 void SetAppPath(const QString& folder);  // empty text returns to the executable's folder

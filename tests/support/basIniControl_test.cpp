@@ -220,6 +220,13 @@ TEST(PasswordChange, RoundTripsAsciiAndJapanese) {
     }
 }
 
+TEST(PasswordChange, StoredAndPlainPasswords_AreEmptyForTextThatCannotBeConverted) {
+    EXPECT_EQ(StoredPassword("abc"), "RST");
+    EXPECT_EQ(PlainPassword("RST"), "abc");
+    EXPECT_EQ(StoredPassword(q("ab") + QChar(0x0E)), "");     // would go below 0
+    EXPECT_EQ(PlainPassword(QString(QChar(0xD7F5))), "");     // would land in the surrogates
+}
+
 TEST(PasswordChange, CodeLeavingTheValidRange_RaisesOverflow) {
     const struct {
         const char* mode;
