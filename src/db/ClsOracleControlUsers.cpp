@@ -70,6 +70,7 @@ void ClsOracleControl::CreateUser() {
     if (FromPassword.trimmed().isEmpty()) FromPassword = ToPassword;
 
     CloneStep step;
+    bool callerStopped = false;  // BeforeDrop raised: its error goes on as it is
     try {
         step.begin(1);
         if (!CloneInputsAreSafe(FromUser, ToUser, ToPassword)) throw step.failure();
@@ -95,6 +96,14 @@ void ClsOracleControl::CreateUser() {
         emit Progress();
 
         if (FromUser.trimmed() == ToUser.trimmed()) {
+            if (BeforeDrop) {
+                try {
+                    BeforeDrop(UserProfile{privileges, roles, defaultTablespace, temporaryTablespace});
+                } catch (...) {
+                    callerStopped = true;
+                    throw;
+                }
+            }
             step.begin(5, ToUser);
             gOraDatabase->ExecuteStatement(DropUserCascadeStatement(FromUser));
             emit Progress();
@@ -119,6 +128,7 @@ void ClsOracleControl::CreateUser() {
         // Nothing done so far is undone; the component's own error is replaced by the step's.
         ReleaseSharedSession();
         emit Initialize();
+        if (callerStopped) throw;
         throw step.failure();
     }
     ReleaseSharedSession();

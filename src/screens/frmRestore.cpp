@@ -291,18 +291,19 @@ void frmRestore::Restore(const RestoreInputs& inputs) {
     PaintNow();
     OraClose();
 
-    if (!RecreateUser(inputs)) {
-        ShowWarning(RestoreText::kUserConnected, RestoreText::kRestoreStopped);
-    } else {
+    objOracleControl = std::make_unique<ClsOracleControl>();
+    connect(objOracleControl.get(), &ClsOracleControl::Progress, this, &frmRestore::objOracleControl_Progress);
+    connect(objOracleControl.get(), &ClsOracleControl::Initialize, this, &frmRestore::objOracleControl_Initialize);
+    connect(objOracleControl.get(), &ClsOracleControl::ToolOutput, this, &frmRestore::objOracleControl_ToolOutput);
+    UserRestore restore;
+    connect(&restore, &UserRestore::PhaseStarted, this, [this](RestorePhase phase) {
+        if (phase != RestorePhase::Import) return;
         stepCounter_ = kImportStep - 1;
         AdvanceStep();
-        if (!ImportDump()) {
-            ShowWarning(QString(), RestoreText::kRestoreFailed);
-        } else {
-            ShowWarning(QString(), RestoreText::kRestoreDone, kColorBlue);
-            RememberInputs(inputs);
-        }
-    }
+    });
+    const RestoreOutcome outcome = restore.Run(
+        *objOracleControl, {gHostString, inputs.user, inputs.password, inputs.dumpFile, inputs.tool, QString()});
+    ReportOutcome(outcome, inputs);
 
     objOracleControl.reset();
     try {
@@ -311,35 +312,37 @@ void frmRestore::Restore(const RestoreInputs& inputs) {
         ShowWarning(QString(), RestoreText::kReopenFailed);
     }
     MovePanelIntoView(false);
+    if (outcome.result == RestoreOutcome::Refused || outcome.result == RestoreOutcome::Stopped)
+        FocusInput(outcome.input);
 }
 
-bool frmRestore::RecreateUser(const RestoreInputs& inputs) {
-    try {
-        objOracleControl = std::make_unique<ClsOracleControl>();
-        connect(objOracleControl.get(), &ClsOracleControl::Progress, this, &frmRestore::objOracleControl_Progress);
-        connect(objOracleControl.get(), &ClsOracleControl::Initialize, this,
-                &frmRestore::objOracleControl_Initialize);
-        connect(objOracleControl.get(), &ClsOracleControl::ToolOutput, this,
-                &frmRestore::objOracleControl_ToolOutput);
-        objOracleControl->Connection = gHostString;
-        objOracleControl->ToUser = inputs.user;
-        objOracleControl->ToPassword = inputs.password;
-        objOracleControl->DmpPath = inputs.dumpFile.trimmed();
-        objOracleControl->ImportExePath = inputs.tool.trimmed();
-        // FromUser and FromPassword stay empty: the user is its own model, dropped and made again.
-        objOracleControl->CreateUser();
-        return true;
-    } catch (...) {
-        return false;
+void frmRestore::ReportOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs) {
+    switch (outcome.result) {
+    case RestoreOutcome::Restored:
+        ShowWarning(QString(), RestoreText::kRestoreDone, kColorBlue);
+        // The dump and the tool as they are spelled on disk: the ones that were used.
+        RememberInputs({outcome.dumpFile, inputs.user, inputs.password, outcome.importTool});
+        break;
+    case RestoreOutcome::Refused:
+    case RestoreOutcome::Stopped:
+        // A failure of CreateUser names no cause of its own: the screen's line stands for all.
+        ShowWarning(outcome.cause.isEmpty() ? RestoreText::kUserConnected : outcome.cause,
+                    RestoreText::kRestoreStopped);
+        break;
+    case RestoreOutcome::PutBack:
+    case RestoreOutcome::NotPutBack:
+        ShowWarning(RestoreText::kRestoreFailed, outcome.cause);
+        break;
     }
 }
 
-bool frmRestore::ImportDump() {
-    try {
-        objOracleControl->DMPImport();
-        return true;
-    } catch (...) {
-        return false;
+void frmRestore::FocusInput(RestoreInput input) {
+    switch (input) {
+    case RestoreInput::DumpFile: FocusField(RestoreField::DumpFile); break;
+    case RestoreInput::User: FocusField(RestoreField::User); break;
+    case RestoreInput::Password: FocusField(RestoreField::Password); break;
+    case RestoreInput::ImportTool: FocusField(RestoreField::Tool); break;
+    case RestoreInput::None: break;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RestoreLogic.h"
+#include "UserRestore.h"
 
 #include <QDialog>
 #include <memory>
@@ -59,8 +60,8 @@ private:
     void PaintNow();
     void MovePanelIntoView(bool visible);
     void Restore(const RestoreInputs& inputs);
-    bool RecreateUser(const RestoreInputs& inputs);
-    bool ImportDump();
+    void ReportOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs);
+    void FocusInput(RestoreInput input);
     void RememberInputs(const RestoreInputs& inputs);
     QLabel* StepLabel(int index) const;
     QLabel* TitleLabel(int index) const;
