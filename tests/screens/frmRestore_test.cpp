@@ -10,6 +10,7 @@
 #include "SessionHolder.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
+#include "UserRestore.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
 #include "frmDialogBox.h"
@@ -331,33 +332,82 @@ TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped) {
     EXPECT_EQ(RestoreSettings()[2], "");
 }
 
-TEST_F(RestoreScreen, DamagedDumpFile_FailsTheImportAndKeepsTheSettings) {
-    QFile dump(dumpFile);
-    ASSERT_TRUE(dump.open(QIODevice::ReadWrite));
-    QByteArray bytes = dump.readAll();
-    bytes.truncate(bytes.size() / 2);  // dump_truncated
-    const QString damagedDump = dumps + "/SCOTT@TESTDB_truncated.DMP";
-    QFile out(damagedDump);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
-    IniWrite(SettingsFileName(), "Import", "DMP", dumpFile);
-    IniWrite(SettingsFileName(), "Restore", "USER", "OTHER");
-    const QStringList settings = RestoreSettings();
+// The mistakes a person makes, each tried as it was found: a restore either works from the file
+// meant or leaves the user's tables as they were, saying why and where to correct.
+TEST_F(RestoreScreen, CasesAsFound_RestoreTheRealFileOrKeepTheUsersTables) {
+    const QByteArray whole = ReadFile(dumpFile);
+    const QString truncated = WriteFile(dumps + "/SCOTT@TESTDB_truncated.DMP", whole.left(whole.size() / 2));
+    db.createUser("HR", "hr");
+    db.run("HR/hr", {"CREATE TABLE JOBS (ID NUMBER)"});
+    const QString hrDump = dumps + "/HR@TESTDB_20240101120000.DMP";
+    QProcess exp;
+    exp.setStandardOutputFile(QProcess::nullDevice());
+    exp.start(kBin + "/exp", {"system/manager@TESTDB", "owner=HR", "file=" + hrDump, "log=" + dumps + "/EXP.log"});
+    ASSERT_TRUE(exp.waitForFinished(120000));
+    ASSERT_EQ(exp.exitCode(), 0);
+    // An import utility that verifies (SHOW=Y) with the real one and then fails the real import of
+    // the dump being restored; the export utility stands beside it for the safety dump.
+    const QString tools = appDir.path() + "/tools";
+    const QString failingImport = WriteFile(
+        tools + "/imp", QStringLiteral("#!/bin/sh\n"
+                                       "case \" $* \" in *\" SHOW=Y \"*) exec \"%1/imp\" \"$@\";; esac\n"
+                                       "for a in \"$@\"; do [ \"$a\" = \"file=%2\" ] && { echo 'IMP-00017: failed (fixture)'; exit 1; }; done\n"
+                                       "exec \"%1/imp\" \"$@\"\n").arg(kBin, dumpFile).toUtf8());
+    QFile::setPermissions(failingImport, QFile::permissions(failingImport) | QFile::ExeOwner);
+    QFile::link(kBin + "/exp", tools + "/exp");
 
-    BoxAnswerer boxes;
-    boxes.Plan({"cmdOK", "cmdOK"});
-    WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, damagedDump, "SCOTT", "tiger"); });
-
-    EXPECT_EQ(boxes.Lines2(), (QStringList{RestoreQuestion("SCOTT"), QString::fromUtf8("復元に失敗しました")}));
-    EXPECT_FALSE(boxes.seen.back().blue);
-    EXPECT_EQ(RestoreSettings(), settings);
-    // The user was made again before the import failed: it keeps its grants and password.
-    const State after = Snapshot("SCOTT");
-    EXPECT_EQ(after.privileges, before.privileges);
-    EXPECT_EQ(after.roles, before.roles);
-    EXPECT_NO_THROW(db.logon("SCOTT/tiger"));
-    EXPECT_NE(gOraDatabase, nullptr);
+    const QString stopped = RestoreText::kRestoreStopped;
+    const struct Case {
+        const char* what;
+        QString dump, tool;
+        QStringList line1, line2;  // of the boxes after the question (none when a check refuses)
+        const char* focus;         // "" when no field is at fault
+        bool restored;
+    } cases[] = {
+        {"another owner's dump", hrDump, kBin + "/imp", {RestoreCause::DumpOfOtherUser("HR")}, {stopped},
+         "txtDMPFile", false},
+        {"damaged dump", truncated, kBin + "/imp", {RestoreCause::kDumpDamaged}, {stopped}, "txtDMPFile", false},
+        {"tool path ending in the separator", dumpFile, "/nonexistent/", {RestoreCause::kToolNotFound}, {stopped},
+         "txtImport", false},
+        {"folder as tool", dumpFile, kBin, {""}, {RestoreText::kBadTool}, "txtImport", false},
+        {"import failing after the drop", dumpFile, failingImport, {RestoreText::kRestoreFailed},
+         {RestoreCause::PutBackDone("SCOTT")}, "", false},
+        {"dump typed in other letter case", dumps + "/scott@testdb_20240101120000.dmp", kBin + "/imp", {""},
+         {RestoreText::kRestoreDone}, "", true},
+        {"tool typed in other letter case", dumpFile, kBin + "/IMP", {""}, {RestoreText::kRestoreDone}, "", true},
+    };
+    Damage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const State damaged = Snapshot("SCOTT");
+        IniWrite(SettingsFileName(), "Import", "EXE", c.tool);
+        IniWrite(SettingsFileName(), "Import", "DMP", "");
+        const QStringList settings = RestoreSettings();
+        BoxAnswerer boxes;
+        QString focus;
+        WithRestoreScreen([&](frmRestore& screen) {
+            FillAndRun(screen, c.dump, "SCOTT", "tiger");
+            QWidget* w = screen.focusWidget();
+            focus = w ? w->objectName() : QString();
+        });
+        QStringList line1, line2;
+        for (const SeenBox& box : boxes.seen)
+            if (box.kind == "Msg_Warning") line1 << box.line1, line2 << box.line2;
+        EXPECT_EQ(line1, c.line1);
+        EXPECT_EQ(line2, c.line2);
+        if (*c.focus) EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(QDir(dumps).entryList({"*safety*.DMP"}, QDir::Files), QStringList());
+        if (c.restored) {
+            EXPECT_EQ(Snapshot("SCOTT"), before);
+            // The files as spelled on disk are the ones remembered.
+            EXPECT_EQ(RestoreSettings().mid(0, 2), (QStringList{kBin + "/imp", dumpFile}));
+            Damage();
+        } else {
+            EXPECT_EQ(Snapshot("SCOTT"), damaged);
+            EXPECT_EQ(RestoreSettings(), settings);
+        }
+        EXPECT_NE(gOraDatabase, nullptr);
+    }
 }
 
 TEST_F(RestoreScreen, RefusedInputs_ShowTheirMessageMoveTheFocusAndLeaveTheSessionOpen) {
