@@ -7,6 +7,7 @@
 #include "FaultyOraComponent.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
+#include "UserState.h"
 #include "basOraCommon.h"
 
 #include <QDir>
@@ -14,12 +15,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-using Texts = std::set<std::string>;
 const std::string kSystem = "SYSTEM/manager";
 const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
 
@@ -85,33 +82,8 @@ protected:
         ASSERT_EQ(exp.exitCode(), 0) << "export of the fixture failed";
     }
 
-    struct State {
-        Texts tables;
-        Rows dept, emp;
-        Texts privileges, roles;
-        Rows tablespaces;
-        bool operator==(const State&) const = default;
-    };
-    Texts Column(const std::string& query) {
-        Texts values;
-        for (const auto& row : db.rows(kSystem, query)) values.insert(row.at(0));
-        return values;
-    }
-    State Snapshot() {
-        State s;
-        try {
-            for (const auto& row : db.rows("SCOTT/tiger", "select TABLE_NAME from user_tables")) s.tables.insert(row.at(0));
-            if (s.tables.count("DEPT")) s.dept = db.rows("SCOTT/tiger", "select * from DEPT order by DEPTNO");
-            if (s.tables.count("EMP")) s.emp = db.rows("SCOTT/tiger", "select * from EMP order by EMPNO");
-        } catch (const localdb::OraError& e) {
-            s.tables = {std::string("(no logon) ") + e.what()};
-        }
-        s.privileges = Column("select PRIVILEGE from dba_sys_privs where GRANTEE = 'SCOTT'");
-        s.roles = Column("select GRANTED_ROLE from dba_role_privs where GRANTEE = 'SCOTT'");
-        s.tablespaces = db.rows(kSystem, "select DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE from dba_users "
-                                         "where USERNAME = 'SCOTT'");
-        return s;
-    }
+    using State = UserState;
+    State Snapshot() { return ReadUserState(db, "SCOTT", "tiger"); }
     QStringList SafetyFiles() const {
         return QDir(dumps).entryList({"*safety*"}, QDir::Files);
     }

@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "TestDatabase.h"
 #include "UserRestore.h"
+#include "UserState.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
 #include "frmDialogBox.h"
@@ -30,12 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-using Texts = std::set<std::string>;
 const std::string kSystem = "SYSTEM/manager";
 const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
 const QColor kBlue(0, 0, 255);
@@ -179,36 +177,9 @@ protected:
         OraOpen();
     }
 
-    Texts Column(const std::string& query) {
-        Texts values;
-        for (const auto& row : db.rows(kSystem, query)) values.insert(row.at(0));
-        return values;
-    }
-    // Everything a restore must give back: tables with their rows, privileges, roles, tablespaces.
-    struct State {
-        Texts tables;
-        Rows dept, emp;
-        Texts privileges, roles;
-        Rows tablespaces;
-        bool operator==(const State&) const = default;
-    };
-    State Snapshot(const std::string& user) {
-        State s;
-        // The tables are read as their owner, whose password a restore keeps.
-        const std::string owner = user + "/tiger";
-        try {
-            for (const auto& row : db.rows(owner, "select TABLE_NAME from user_tables")) s.tables.insert(row.at(0));
-            if (s.tables.count("DEPT")) s.dept = db.rows(owner, "select * from DEPT order by DEPTNO");
-            if (s.tables.count("EMP")) s.emp = db.rows(owner, "select * from EMP order by EMPNO");
-        } catch (const localdb::OraError&) {
-            s.tables = {"(no logon)"};
-        }
-        s.privileges = Column("select PRIVILEGE from dba_sys_privs where GRANTEE = '" + user + "'");
-        s.roles = Column("select GRANTED_ROLE from dba_role_privs where GRANTEE = '" + user + "'");
-        s.tablespaces = db.rows(kSystem, "select DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE from dba_users "
-                                         "where USERNAME = '" + user + "'");
-        return s;
-    }
+    using State = UserState;
+    // Read as the owner, whose password a restore keeps.
+    State Snapshot(const std::string& user) { return ReadUserState(db, user, "tiger"); }
     // The damage a person wants undone: one table gone, the other changed.
     void Damage() {
         db.run("SCOTT/tiger", {"DROP TABLE DEPT", "DELETE FROM EMP WHERE EMPNO = 7839",
