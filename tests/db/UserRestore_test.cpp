@@ -7,7 +7,7 @@
 #include "FaultyOraComponent.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
-#include "UserState.h"
+#include "RestoreFixtures.h"
 #include "basOraCommon.h"
 
 #include <QDir>
@@ -19,21 +19,6 @@ namespace {
 
 const std::string kSystem = "SYSTEM/manager";
 const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
-
-// A stand-in for the import utility that verifies with the real one (SHOW=Y) but fails the real
-// import of the files it is told to fail ("*": every file), as an import that breaks off would.
-QString WriteFailingImport(const QString& folder, const QString& failFile) {
-    const QString path = folder + "/imp";
-    WriteFile(path, QStringLiteral("#!/bin/sh\n"
-                                   "case \" $* \" in *\" SHOW=Y \"*) exec \"%1/imp\" \"$@\";; esac\n"
-                                   "for a in \"$@\"; do case \"$a\" in file=%2)\n"
-                                   "  echo 'IMP-00017: following statement failed (fixture)'; exit 1;; esac; done\n"
-                                   "exec \"%1/imp\" \"$@\"\n")
-                        .arg(kBin, failFile)
-                        .toUtf8());
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
-    return path;
-}
 
 // A utility that only ends with status 1.
 QString WriteFailingTool(const QString& path) {
@@ -50,20 +35,12 @@ protected:
         gPassword = "manager";
         dumps = dir.path() + "/dumps";
         QDir().mkpath(dumps);
-        db.run(kSystem, {"CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
-                         "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT", "GRANT CREATE VIEW TO SCOTT",
-                         "GRANT CREATE SYNONYM TO SCOTT"});
-        db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
-                               "CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(10), DEPTNO NUMBER)",
-                               "CREATE INDEX EMP_DEPTNO_IX ON EMP (DEPTNO)",
-                               "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
-                               "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
+        CreateSampleScott(db);
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
         Export("SCOTT", dumpFile);
         dumpState = Snapshot();
         // What the administrator wants undone; every failed restore must leave exactly this.
-        db.run("SCOTT/tiger", {"DROP TABLE DEPT", "DELETE FROM EMP WHERE EMPNO = 7839",
-                               "INSERT INTO EMP VALUES (1, 'NEW', 30)"});
+        DamageSampleScott(db);
         current = Snapshot();
         ASSERT_NE(current, dumpState);
         QObject::connect(&control, &ClsOracleControl::Progress, [this] { ++progress; });
@@ -75,11 +52,7 @@ protected:
     }
 
     void Export(const QString& owner, const QString& file) {
-        QProcess exp;
-        exp.setStandardOutputFile(QProcess::nullDevice());
-        exp.start(kBin + "/exp", {"system/manager@TESTDB", "owner=" + owner, "file=" + file, "log=" + dir.file("exp.log")});
-        ASSERT_TRUE(exp.waitForFinished(120000));
-        ASSERT_EQ(exp.exitCode(), 0) << "export of the fixture failed";
+        ASSERT_TRUE(ExportWithUtility(kBin, db.host(), owner, file, dir.file("exp.log"))) << "export of the fixture failed";
     }
 
     using State = UserState;
@@ -171,7 +144,7 @@ TEST_F(UserRestoreTest, DoubtsBeforeTheRun_RefuseItWithTheirCauseAndChangeNothin
 }
 
 TEST_F(UserRestoreTest, FailureAfterTheDrop_PutsTheUserBackWithRowsPrivilegesRolesAndTablespaces) {
-    const QString failingImport = WriteFailingImport(dir.path(), dumpFile);
+    const QString failingImport = WriteFailingImport(kBin, dir.path(), dumpFile);
     QFile::link(kBin + "/exp", dir.file("exp"));
     StatementFault fault{[](const QString& sql) { return sql == "GRANT CREATE VIEW TO SCOTT"; }};
     const struct Case {
@@ -201,7 +174,7 @@ TEST_F(UserRestoreTest, FailureAfterTheDrop_PutsTheUserBackWithRowsPrivilegesRol
 }
 
 TEST_F(UserRestoreTest, PutBackFailingToo_KeepsTheSafetyDumpNamedInTheCause_FromWhichTheUserCanBeRestoredByHand) {
-    const QString failingImport = WriteFailingImport(dir.path(), "*");
+    const QString failingImport = WriteFailingImport(kBin, dir.path(), "*");
     QFile::link(kBin + "/exp", dir.file("exp"));
     const RestoreOutcome outcome = Run(dumpFile, failingImport);
 

@@ -11,7 +11,7 @@
 #include "TempDir.h"
 #include "TestDatabase.h"
 #include "UserRestore.h"
-#include "UserState.h"
+#include "RestoreFixtures.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
 #include "frmDialogBox.h"
@@ -146,20 +146,10 @@ protected:
         SetAppPath(appDir.path());
         dumps = appDir.path() + "/dumps";
         QDir().mkpath(dumps);
-        // SCOTT: its own tablespaces, two roles, a few system privileges, two tables with rows.
-        db.run(kSystem, {"CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
-                         "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT", "GRANT CREATE VIEW TO SCOTT",
-                         "GRANT CREATE SYNONYM TO SCOTT"});
-        db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
-                               "CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(10), DEPTNO NUMBER)",
-                               "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
-                               "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
+        CreateSampleScott(db);
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
-        QProcess exp;
-        exp.setStandardOutputFile(QProcess::nullDevice());
-        exp.start(kBin + "/exp", {"system/manager@TESTDB", "owner=SCOTT", "file=" + dumpFile, "log=" + dumps + "/EXP.log"});
-        ASSERT_TRUE(exp.waitForFinished(120000));
-        ASSERT_EQ(exp.exitCode(), 0) << "export of the fixture failed";
+        ASSERT_TRUE(ExportWithUtility(kBin, db.host(), "SCOTT", dumpFile, dumps + "/EXP.log"))
+            << "export of the fixture failed";
         before = Snapshot("SCOTT");
         IniWrite(SettingsFileName(), "Import", "EXE", kBin + "/imp");
         LogIn();
@@ -181,10 +171,7 @@ protected:
     // Read as the owner, whose password a restore keeps.
     State Snapshot(const std::string& user) { return ReadUserState(db, user, "tiger"); }
     // The damage a person wants undone: one table gone, the other changed.
-    void Damage() {
-        db.run("SCOTT/tiger", {"DROP TABLE DEPT", "DELETE FROM EMP WHERE EMPNO = 7839",
-                               "INSERT INTO EMP VALUES (1, 'NEW', 30)"});
-    }
+    void Damage() { DamageSampleScott(db); }
     QStringList RestoreSettings() {
         const QString file = SettingsFileName();
         return {IniRead(file, "Import", "EXE"), IniRead(file, "Import", "DMP"), IniRead(file, "Restore", "USER"),
@@ -311,20 +298,11 @@ TEST_F(RestoreScreen, CasesAsFound_RestoreTheRealFileOrKeepTheUsersTables) {
     db.createUser("HR", "hr");
     db.run("HR/hr", {"CREATE TABLE JOBS (ID NUMBER)"});
     const QString hrDump = dumps + "/HR@TESTDB_20240101120000.DMP";
-    QProcess exp;
-    exp.setStandardOutputFile(QProcess::nullDevice());
-    exp.start(kBin + "/exp", {"system/manager@TESTDB", "owner=HR", "file=" + hrDump, "log=" + dumps + "/EXP.log"});
-    ASSERT_TRUE(exp.waitForFinished(120000));
-    ASSERT_EQ(exp.exitCode(), 0);
+    ASSERT_TRUE(ExportWithUtility(kBin, db.host(), "HR", hrDump, dumps + "/EXP.log"));
     // An import utility that verifies (SHOW=Y) with the real one and then fails the real import of
     // the dump being restored; the export utility stands beside it for the safety dump.
     const QString tools = appDir.path() + "/tools";
-    const QString failingImport = WriteFile(
-        tools + "/imp", QStringLiteral("#!/bin/sh\n"
-                                       "case \" $* \" in *\" SHOW=Y \"*) exec \"%1/imp\" \"$@\";; esac\n"
-                                       "for a in \"$@\"; do [ \"$a\" = \"file=%2\" ] && { echo 'IMP-00017: failed (fixture)'; exit 1; }; done\n"
-                                       "exec \"%1/imp\" \"$@\"\n").arg(kBin, dumpFile).toUtf8());
-    QFile::setPermissions(failingImport, QFile::permissions(failingImport) | QFile::ExeOwner);
+    const QString failingImport = WriteFailingImport(kBin, tools, dumpFile);
     QFile::link(kBin + "/exp", tools + "/exp");
 
     const QString stopped = RestoreText::kRestoreStopped;
