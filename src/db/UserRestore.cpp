@@ -41,7 +41,7 @@ RaisedError CurrentError() {
     }
 }
 
-// The file a path names, spelled as on disk; an outcome refusing it otherwise.
+// The file a path names, spelled as on disk; none, with the cause, when it names no file or several.
 std::optional<QString> FileOnDisk(const QString& path, QString& cause) {
     const QStringList spellings = OnDiskSpellings(path);
     if (spellings.size() == 1) return spellings.front();
@@ -77,6 +77,7 @@ std::shared_ptr<OraDatabase> AdministratorSession(const QString& connection) {
     return CreateOraSession(kOraSessionProgId)->ConnectDatabase(connection, gUserName + "/" + gPassword, 0);
 }
 
+// The log of a tool run on the safety dump: prefix + its name with ".log" for ".DMP", beside it.
 QString SafetyLog(const QString& safetyDump, const QString& prefix) {
     QString base = GetFileName(safetyDump);
     base.chop(QStringLiteral(".DMP").size());
