@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include <functional>
+
 struct ToolCommand;
 
 // What CreateUser reads of the reference user before it changes anything.
@@ -30,6 +32,10 @@ public:
     QString ImportExePath;
     QString ExportExePath;
     QString DmpPath;
+
+    // DropUser's question when the plain drop is refused: line 1 and line 2 of the question, true
+    // for yes. The screen sets it (to its yes/no box); unset, the answer is no.
+    std::function<bool(const QString& line1, const QString& line2)> ConfirmCascade;
 
     void CreateUser();
     void DropUser();

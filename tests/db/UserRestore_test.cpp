@@ -247,7 +247,9 @@ TEST(UserRestoreNames, RefusalFromToolOutput_NamesTheCause) {
         SCOPED_TRACE(c.lines.join(" | ").toStdString());
         const VerifyRefusal refusal = RefusalFromToolOutput(c.lines, "SCOTT");
         EXPECT_EQ(refusal.cause, c.cause);
-        if (!c.cause.isEmpty()) EXPECT_EQ(refusal.input, c.input);
+        if (!c.cause.isEmpty()) {
+            EXPECT_EQ(refusal.input, c.input);
+        }
     }
 }
 
