@@ -124,7 +124,7 @@ QString SafetyDumpPath(const QString& dumpFile, const QString& user, const QStri
 QString ExportToolBeside(const QString& importTool) {
     const QString folder = importTool.contains('/') ? GetFolderName(importTool) : QString();
     QString name = GetFileName(importTool);
-    if (name.left(3).compare(QLatin1String("imp"), Qt::CaseInsensitive) != 0) return folder + name;
+    if (name.left(3).compare(QLatin1String("imp"), Qt::CaseInsensitive) != 0) return folder + QStringLiteral("exp");
     const QString exp = QStringLiteral("exp");
     for (int i = 0; i < 3; ++i) name[i] = name[i].isUpper() ? exp[i].toUpper() : exp[i];
     return folder + name;

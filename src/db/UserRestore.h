@@ -81,7 +81,8 @@ QString PutBackFailed(const QString& safetyDump);
 QString SafetyDumpPath(const QString& dumpFile, const QString& user, const QString& host, const QDateTime& at);
 
 // The export utility that belongs to an import utility: the same folder and the name with its
-// leading "imp" turned into "exp" in the same letter case ("IMP.EXE" gives "EXP.EXE").
+// leading "imp" turned into "exp" in the same letter case ("IMP.EXE" gives "EXP.EXE"); "exp" in
+// that folder for a name that does not begin with "imp".
 QString ExportToolBeside(const QString& importTool);
 
 // The cause a failed verification run names, from the utility's output lines: the first

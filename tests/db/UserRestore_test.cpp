@@ -212,6 +212,7 @@ TEST(UserRestoreNames, SafetyDumpLiesBesideTheDumpAndExportToolBesideTheImportTo
     EXPECT_EQ(ExportToolBeside("/opt/bin/imp"), "/opt/bin/exp");
     EXPECT_EQ(ExportToolBeside("/opt/BIN/IMP.EXE"), "/opt/BIN/EXP.EXE");
     EXPECT_EQ(ExportToolBeside("/opt/bin/Imp-test"), "/opt/bin/Exp-test");
+    EXPECT_EQ(ExportToolBeside("/opt/bin/loader"), "/opt/bin/exp");
 }
 
 // The cause read from the import utility's output, for the lines of this version and of one whose
