@@ -2,6 +2,7 @@
 // would, the trash of a home folder the test sets, and copies that fail or are cancelled.
 #include "basApiFileOperation.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -257,22 +257,6 @@ TEST_F(FileOperation, DeleteWithoutTrash_AsksToDeleteForGood) {
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_FALSE(QFileInfo::exists(home + "/missing"));
 }
-
-// Sets the file-size limit of this process for its scope; writes past it fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-    bool ok() const { return ok_; }
-private:
-    rlimit saved_{};
-    bool ok_ = false;
-};
 
 // A copy that cannot be finished is reported with the file and the reason, and leaves no part of
 // itself behind: not under the target's name, not under a temporary one.
