@@ -1,10 +1,12 @@
 #include "SessionHooks.h"
 
 #include "ConnectActions.h"
+#include "OperationScreen.h"
 #include "frmMain.h"
 #include "frmRestore.h"
 
 #include <QAction>
+#include <QPointer>
 
 namespace {
 
@@ -19,4 +21,9 @@ void ConnectScreenMenus(frmMain& window) {
 void InstallSessionHooks(frmMain& window) {
     window.setSessionHooks({LoginAction, CloseSessionAction});
     ConnectScreenMenus(window);
+    // A screen that cannot reopen the shared session after its run leaves the program not
+    // connected; the window must not go on saying 接続中.
+    OperationScreen::SetSessionLostHandler([target = QPointer<frmMain>(&window)] {
+        if (target) target->showNotConnectedState();
+    });
 }
