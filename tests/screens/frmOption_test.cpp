@@ -231,4 +231,14 @@ TEST_F(OptionScreen, ExportToolChooser_StartsWithTheFileNameOfTheCurrentPath) {
     EXPECT_EQ(IniRead(ini(), "Export", "EXE"), "/opt/oracle/bin/exp");  // stored only by 設定
 }
 
+// 終了 drops what was typed: the next showing has the stored values again.
+TEST_F(OptionScreen, CloseWithoutSaving_DropsTheEdits) {
+    IniWrite(ini(), "Export", "EXE", "/stored/exp");
+    WithScreen([&] { TypeInto(Field("txtExport"), "/typed/exp"); });
+    QString reopened;
+    WithScreen([&] { reopened = Field("txtExport")->text(); });
+    EXPECT_EQ(reopened, "/stored/exp");
+    EXPECT_EQ(IniRead(ini(), "Export", "EXE"), "/stored/exp");
+}
+
 }  // namespace
