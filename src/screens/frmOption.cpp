@@ -3,12 +3,11 @@
 #include "ui_frmOption.h"
 
 #include "Msg_Warning.h"
+#include "OperationScreen.h"
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
 #include "basPathControl.h"
 #include "frmDialogBox.h"
-
-#include <functional>
 
 namespace {
 
@@ -18,15 +17,6 @@ constexpr QSize kClientSize(5520 / 15 - 6, 3750 / 15 - 24);
 constexpr int kFrame1LeftTwips = 90;
 constexpr int kFrame1TopTwips = 690;
 constexpr qreal kFontPointSize = 9;
-
-// A browse button's chooser; the field takes what comes back, "" after a cancel included.
-void Browse(QLineEdit* field, const std::function<QString()>& choose) {
-    try {
-        field->setText(choose());
-    } catch (const std::exception&) {
-        // The chooser shows its own problems; the field keeps its text.
-    }
-}
 
 }  // namespace
 
@@ -85,28 +75,21 @@ void frmOption::cmdGo_Click() {
     ShowWarning(QString(), QStringLiteral("設定しました"), kColorBlue);
 }
 
-// The utilities are called "exp" and "imp" on this platform.
+// The browse buttons: each field takes what the chooser gives back, "" after a cancel included. The
+// utilities are called "exp" and "imp" on this platform.
 void frmOption::cmdExeExport_Click() {
-    Browse(ui->txtExport, [this] {
-        return ChooseWithDialogBox(frmDialogBox::ModeOpen, QStringLiteral("ExeExport"),
-                                   GetFileName(ui->txtExport->text()), QStringLiteral("exp"),
-                                   QStringLiteral("EXEファイル"));
-    });
+    OperationScreen::BrowseInto(ui->txtExport, frmDialogBox::ModeOpen, QStringLiteral("ExeExport"),
+                                GetFileName(ui->txtExport->text()), QStringLiteral("exp"), QStringLiteral("EXEファイル"));
 }
 
 void frmOption::cmdExeImport_Click() {
-    Browse(ui->txtImport, [this] {
-        return ChooseWithDialogBox(frmDialogBox::ModeOpen, QStringLiteral("ExeImport"),
-                                   GetFileName(ui->txtImport->text()), QStringLiteral("imp"),
-                                   QStringLiteral("EXEファイル"));
-    });
+    OperationScreen::BrowseInto(ui->txtImport, frmDialogBox::ModeOpen, QStringLiteral("ExeImport"),
+                                GetFileName(ui->txtImport->text()), QStringLiteral("imp"), QStringLiteral("EXEファイル"));
 }
 
 void frmOption::cmdDMPPath_Click() {
-    Browse(ui->txtDMPPath, [] {
-        return ChooseWithDialogBox(frmDialogBox::ModeFolder, QStringLiteral("Folder"), QString(), QString(),
-                                   QStringLiteral("フォルダ選択"));
-    });
+    OperationScreen::BrowseInto(ui->txtDMPPath, frmDialogBox::ModeFolder, QStringLiteral("Folder"), QString(),
+                                QString(), QStringLiteral("フォルダ選択"));
 }
 
 void ShowOptionScreen() { frmOption::instance().showModal(); }
