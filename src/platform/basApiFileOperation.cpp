@@ -300,7 +300,16 @@ long MoveOne(const QString& source, const QString& target, const ShellDialogs& d
     return kFileOpSuccess;
 }
 
+// The user's data folder, which holds the home trash, is made when a deletion first needs it, as a
+// desktop does for a new account (the trash folder itself is made on the way into it).
+void MakeDataHome() {
+    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && QDir::homePath() == QDir::rootPath()) return;
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataHome.isEmpty()) QDir().mkpath(dataHome);
+}
+
 long DeleteOne(const QString& path, bool allowUndo, const ShellDialogs& dialogs) {
+    if (allowUndo) MakeDataHome();
     const bool toTrash = allowUndo && TrashAvailableFor(path);
     QString question;
     if (toTrash) {

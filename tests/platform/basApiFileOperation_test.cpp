@@ -242,10 +242,24 @@ TEST_F(FileOperation, DeleteDeclined_KeepsTheFile) {
     EXPECT_FALSE(QFileInfo::exists(dataHome + "/Trash/files"));
 }
 
-// Without a data folder there is no home trash: the question says the file goes for good.
+// A new account has no data folder yet: it is made, and the trash in it.
+TEST_F(FileOperation, DeleteWithoutDataFolder_MakesTheHomeTrash) {
+    const QString source = WriteFile(work + "/a.dmp", "trashed");
+    qputenv("XDG_DATA_HOME", (home + "/new/share").toUtf8());
+    ShellAnswerer answerer;
+
+    EXPECT_EQ(ShellFileOperation(nullptr, source, QString(), FO_DELETE, true, true, true), kFileOpSuccess);
+
+    ASSERT_EQ(answerer.kinds(), QStringList({"ShellQuestion"}));
+    EXPECT_TRUE(answerer.seen[0].text.contains("ごみ箱に移動しますか？")) << answerer.seen[0].text.toStdString();
+    EXPECT_EQ(Entries(home + "/new/share/Trash/files").size(), 1);
+}
+
+// A data folder that cannot be made leaves no trash: the question says the file goes for good.
 TEST_F(FileOperation, DeleteWithoutTrash_AsksToDeleteForGood) {
     const QString source = WriteFile(work + "/a.dmp", "gone");
-    qputenv("XDG_DATA_HOME", (home + "/missing").toUtf8());
+    WriteFile(home + "/blocked", "a file where the data folder would go");
+    qputenv("XDG_DATA_HOME", (home + "/blocked/share").toUtf8());
     EXPECT_FALSE(TrashAvailableFor(source));
     ShellAnswerer answerer;
 
@@ -255,7 +269,6 @@ TEST_F(FileOperation, DeleteWithoutTrash_AsksToDeleteForGood) {
     EXPECT_TRUE(answerer.seen[0].text.contains(source + "」を完全に削除しますか？")) << answerer.seen[0].text.toStdString();
     EXPECT_TRUE(answerer.seen[0].text.contains("元に戻すことはできません"));
     EXPECT_FALSE(QFile::exists(source));
-    EXPECT_FALSE(QFileInfo::exists(home + "/missing"));
 }
 
 // A copy that cannot be finished is reported with the file and the reason, and leaves no part of
