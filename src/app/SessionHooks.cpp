@@ -2,7 +2,9 @@
 
 #include "ConnectActions.h"
 #include "OperationScreen.h"
+#include "frmDMP.h"
 #include "frmMain.h"
+#include "frmOption.h"
 #include "frmRestore.h"
 
 #include <QAction>
@@ -14,6 +16,10 @@ namespace {
 void ConnectScreenMenus(frmMain& window) {
     if (auto* restore = window.findChild<QAction*>(QStringLiteral("mnuEditRestore")))
         QObject::connect(restore, &QAction::triggered, &window, [] { ShowRestoreScreen(); });
+    if (auto* dumps = window.findChild<QAction*>(QStringLiteral("mnuEditDMP")))
+        QObject::connect(dumps, &QAction::triggered, &window, [] { ShowDumpScreen(); });
+    if (auto* options = window.findChild<QAction*>(QStringLiteral("mnuEditOption")))
+        QObject::connect(options, &QAction::triggered, &window, [] { ShowOptionScreen(); });
 }
 
 }  // namespace
