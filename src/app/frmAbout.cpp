@@ -47,8 +47,7 @@ void frmAbout::showEvent(QShowEvent* event) {
 
 void frmAbout::load() {
     loaded_ = true;
-    ui_->lblTitle->setText(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Velmora")
-                                                                          : QCoreApplication::applicationName());
+    ui_->lblTitle->setText(QStringLiteral("Velmora"));
     ui_->lblVersion->setText(QStringLiteral("Ver ") + gVersion);
     ui_->lblMessage->setText(kAboutMessage);
     const QIcon icon = preForm_ ? preForm_->windowIcon() : QIcon();

@@ -62,7 +62,8 @@ void frmRoll::load() {
     const int windowHeight = frameGeometry().height();
     picStaffRoll_->setGeometry((frameGeometry().width() - canvasWidth) / 2, windowHeight, canvasWidth,
                                TwipsToPixels(kStaffRollHeightTwips));
-    printLines(StaffRollLines(tanto_, GetMachineName(), gVersion));
+    lines_ = StaffRollLines(tanto_, GetMachineName(), gVersion);
+    printLines(lines_);
 
     timer_.setInterval(kStaffRollTickMs);
     timer_.start();

@@ -33,6 +33,9 @@ public:
     // Credit texts 0 to 4; another index raises RaisedError(kErrSubscriptOutOfRange).
     void setTanto(int index, const QString& text);
 
+    // The lines printed on the canvas, in order (empty until the roll is shown).
+    const QStringList& lines() const { return lines_; }
+
     QTimer* Timer1() { return &timer_; }
     // One tick of Timer1: the canvas moves up, or the roll closes once the canvas is out of sight.
     void Timer1Tick();
@@ -46,6 +49,7 @@ private:
     void printLines(const QStringList& lines);
 
     CreditTexts tanto_;
+    QStringList lines_;
     QLabel* picStaffRoll_;
     QTimer timer_;
     bool loaded_ = false;
