@@ -1,4 +1,5 @@
 #include "HelpActions.h"
+#include "ModalAnswerer.h"
 #include "Msg_Warning.h"
 #include "RaisedError.h"
 #include "TempDir.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -26,34 +26,13 @@
 
 namespace {
 
-// Acts once on the next modal window of type T, as soon as it shows. The poll ends with it; the
-// caller may end it sooner by deleting the timer.
-template <class T>
-QPointer<QTimer> OnNextModal(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        act(window);
-    });
-    poll->start();
-    return poll;
-}
-
-// Runs step; the warning it shows (if any) is answered with OK and its two lines returned.
+// Runs step; the warnings it shows are answered with OK and their two lines returned.
 QStringList WarningDuring(const std::function<void()>& step) {
-    auto seen = std::make_shared<QStringList>();
-    QPointer<QTimer> poll = OnNextModal<Msg_Warning>([seen](Msg_Warning* box) {
-        *seen << box->findChild<QLabel*>("lblMessage_0")->text() << box->findChild<QLabel*>("lblMessage_1")->text();
-        box->findChild<QPushButton*>("cmdOK")->click();
-    });
+    ModalAnswerer boxes;
     step();
-    QApplication::processEvents();
-    delete poll.data();  // no warning came: a later one is not this step's
-    return *seen;
+    QStringList lines;
+    for (const SeenBox& box : boxes.seen) lines << box.line1 << box.line2;
+    return lines;
 }
 
 // A stand-in for the desktop's opener, first on PATH: it records its arguments and exits with
@@ -170,19 +149,21 @@ TEST(VersionScreen, OpensFromTheMenuWithTitleVersionMessageAndTheMainWindowsIcon
     QStringList seen;
     QImage icon;
     QStringList rollLines;
-    OnNextModal<frmAbout>([&](frmAbout* about) {
+    ModalAnswerer modal;
+    modal.Next("frmAbout", [&](QWidget* about) {
         seen << about->windowTitle() << about->findChild<QLabel*>("lblTitle")->text()
              << about->findChild<QLabel*>("lblVersion")->text() << about->findChild<QLabel*>("lblMessage")->text();
         icon = about->findChild<QLabel*>("picIcon")->pixmap().toImage();
         EXPECT_FALSE(about->windowIcon().isNull());
-        OnNextModal<frmRoll>([&](frmRoll* roll) {
-            rollLines = roll->lines();
-            QTest::mouseClick(roll, Qt::LeftButton);
-        });
         QTest::mouseClick(about->findChild<QLabel*>("picIcon"), Qt::LeftButton);  // returns once the roll closed
         about->findChild<QPushButton*>("cmdOK")->click();
     });
+    modal.Next("frmRoll", [&](QWidget* roll) {
+        rollLines = static_cast<frmRoll*>(roll)->lines();
+        QTest::mouseClick(roll, Qt::LeftButton);
+    });
     window.menuAction("mnuEditVer")->trigger();
+    EXPECT_EQ(modal.PendingActions(), 0u);
 
     EXPECT_EQ(seen, QStringList({q("ﾊﾞｰｼﾞｮﾝ情報"), "Velmora", "Ver 2.1.2",
                                  q("データベースを過去の状態に戻したい時には、ユーザを削除、ユーザ作成、過去のDMPの"

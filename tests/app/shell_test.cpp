@@ -30,6 +30,9 @@ ProbeRun RunStartProbe(const QString& lockPath) {
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The first copy makes its settings folder in the user's configuration: a temporary one here.
+    static TempDir config;
+    env.insert("XDG_CONFIG_HOME", config.path());
     probe.setProcessEnvironment(env);
     probe.start(START_PROBE, {lockPath});
     EXPECT_TRUE(probe.waitForFinished(30000)) << "the second copy did not end";
