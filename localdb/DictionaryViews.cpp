@@ -108,6 +108,21 @@ bool dictionaryViewNeedsCatalogRights(const std::string& name) {
     return it != views().end() && it->second.catalog;
 }
 
+namespace {
+constexpr const char* kSqlNamePrefix = "ORA$DICT\"";
+}
+
+std::string dictionaryViewSqlName(const std::string& name) { return kSqlNamePrefix + name; }
+
+std::string dictionaryViewOfSqlName(const char* sqlName) {
+    if (!sqlName) return {};
+    const std::string name = sqlName;
+    const std::string prefix = kSqlNamePrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) return {};
+    const std::string view = name.substr(prefix.size());
+    return dictionaryViewExists(view) ? view : std::string();
+}
+
 void createDictionaryViews(sqlite3* db, std::int64_t userId, const std::string& defaultTablespace) {
     Connection borrowed(db);
     try {
@@ -124,7 +139,7 @@ void createDictionaryViews(sqlite3* db, std::int64_t userId, const std::string& 
             replaceAll(sql, "$ME", std::to_string(userId));
             replaceAll(sql, "$TS", quoteLiteral(defaultTablespace));
             replaceAll(sql, "$OWNER", quoteLiteral(owner));
-            script += "CREATE TEMP VIEW " + quoteIdentifier(name) + " AS " + sql + ";\n";
+            script += "CREATE TEMP VIEW " + quoteIdentifier(dictionaryViewSqlName(name)) + " AS " + sql + ";\n";
         }
         borrowed.exec(script);
     } catch (...) {

@@ -15,6 +15,11 @@ inline constexpr const char* kDictionaryAlias = "ORA$DICT";
 bool dictionaryViewExists(const std::string& name);
 // DBA_* and SYS.USER$ need SELECT ANY DICTIONARY (or SELECT_CATALOG_ROLE); the others need nothing.
 bool dictionaryViewNeedsCatalogRights(const std::string& name);
+// The name of the view on the connection. It holds a double quote, which no name in a statement
+// can hold, so a session's own object or WITH clause can never pass for a dictionary view.
+std::string dictionaryViewSqlName(const std::string& name);
+// The view's dictionary name for a name on the connection, or empty for any other name.
+std::string dictionaryViewOfSqlName(const char* sqlName);
 void createDictionaryViews(sqlite3* db, std::int64_t userId, const std::string& defaultTablespace);
 
 }  // namespace localdb

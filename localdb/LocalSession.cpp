@@ -143,6 +143,7 @@ LocalSession::LocalSession(std::filesystem::path folder, std::string host, const
         Statement attach(work_.get(), std::string("ATTACH DATABASE ? AS ") + quoteIdentifier(kDictionaryAlias));
         attach.bind(1, (folder_ / Dictionary::kFileName).string()).run();
         createDictionaryViews(work_.get(), user_.id, user_.defaultTablespace);
+        sqlite3_set_authorizer(work_.get(), &LocalSession::authorize, this);
     } catch (...) {
         try { dict_->write([&] { dict_->unregisterSession(sid_); }); } catch (...) {}
         throw;
@@ -162,10 +163,62 @@ LocalSession::~LocalSession() {
     }
 }
 
+// ---- what a statement may touch
+
+// SQLite asks here for every table, column and pragma a statement on the session's connection
+// uses, when it compiles the statement. The dictionary file is attached only so that the
+// dictionary views can read it: any other use of it, under any name (qualified, unqualified,
+// quoted, through a WITH clause or a view of the user's), is refused, and the refusal answers as
+// a missing table. The views' names on the connection cannot be written in a statement (see
+// dictionaryViewSqlName), so the view named here is always one of the engine's.
+int LocalSession::authorize(void* session, int action, const char* what, const char* detail, const char* database,
+                            const char* view) {
+    auto* self = static_cast<LocalSession*>(session);
+    // A table read for no column (COUNT(*), EXISTS) comes without its schema when its name was not
+    // qualified: it is the dictionary's when neither the temporary schema nor main holds the name.
+    auto unqualifiedDictionaryTable = [&] {
+        sqlite3* db = self->work_.get();
+        auto has = [&](const char* schema) {
+            return sqlite3_table_column_metadata(db, schema, what, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr) == SQLITE_OK;
+        };
+        return action == SQLITE_READ && !database && what && detail && !*detail && has(kDictionaryAlias) &&
+               !has("temp") && !has("main");
+    };
+    const bool inDictionary = (database && sqlite3_stricmp(database, kDictionaryAlias) == 0) ||
+                              (action == SQLITE_PRAGMA && detail && sqlite3_stricmp(detail, kDictionaryAlias) == 0) ||
+                              unqualifiedDictionaryTable();
+    if (inDictionary) {
+        if (action != SQLITE_READ) return SQLITE_DENY;
+        const std::string dictionaryView = dictionaryViewOfSqlName(view);
+        if (dictionaryView.empty()) return SQLITE_DENY;
+        try {
+            if (dictionaryViewNeedsCatalogRights(dictionaryView) && !self->catalogRights()) return SQLITE_DENY;
+        } catch (...) {
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    }
+    switch (action) {
+    case SQLITE_CREATE_TEMP_INDEX: case SQLITE_CREATE_TEMP_TABLE: case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW: case SQLITE_DROP_TEMP_INDEX: case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER: case SQLITE_DROP_TEMP_VIEW:
+        return SQLITE_DENY;  // the temporary schema holds the dictionary views
+    default:
+        return SQLITE_OK;
+    }
+}
+
+bool LocalSession::catalogRights() {
+    if (!catalogRights_) catalogRights_ = hasPrivilege(privileges::kSelectAnyDictionary);
+    return *catalogRights_;
+}
+
 // ---- statements
 
 void LocalSession::execute(const std::string& sql) {
     rowsProcessed_ = 0;
+    catalogRights_.reset();
     auto tokens = tokenize(sql);
     if (tokens.front().is("BEGIN") || tokens.front().is("DECLARE")) {
         runPlsql(sql, tokens);
@@ -187,6 +240,7 @@ void LocalSession::execute(const std::string& sql) {
 
 std::unique_ptr<Cursor> LocalSession::query(const std::string& sql) {
     rowsProcessed_ = 0;
+    catalogRights_.reset();
     auto tokens = tokenize(sql);
     if (tokens.size() >= 2 && tokens[tokens.size() - 2].is(";")) tokens.erase(tokens.end() - 2);
     const Token& first = tokens.front();
@@ -505,7 +559,8 @@ void LocalSession::rethrow(const SqliteFailure& failure, const std::string& owne
         }
         return out;
     };
-    if (after("no such table") || after("no such view")) throw ora::error(942, ora::kNoSuchTable);
+    if (after("no such table") || after("no such view") || (failure.code & 0xff) == SQLITE_AUTH)
+        throw ora::error(942, ora::kNoSuchTable);
     if (auto column = after("no such column: ")) {
         const std::string c = *column;
         throw ora::error(904, "%s: invalid identifier", quotedPath(c));

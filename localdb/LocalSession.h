@@ -105,6 +105,9 @@ private:
     std::string password(TokenStream& in);
     Translator translatorFor(const std::string& owner);
     [[noreturn]] void rethrow(const SqliteFailure& failure, const std::string& owner, bool deleting);
+    static int authorize(void* session, int action, const char* what, const char* detail, const char* database,
+                         const char* view);
+    bool catalogRights();
 
     std::filesystem::path folder_;
     std::string host_;
@@ -117,6 +120,7 @@ private:
     std::set<std::string> attached_;
     long long rowsProcessed_ = 0;
     bool wroteInTransaction_ = false;
+    std::optional<bool> catalogRights_;  // asked once per statement, when a catalog view is read
 };
 
 }  // namespace localdb

@@ -4,3 +4,4 @@ add_gtest(localdb_statements_test SOURCES LocalDbStatements_test.cpp LIBS velmor
 # Real `localdb sql` processes hold sessions and get killed.
 add_gtest(localdb_processes_test SOURCES LocalDbProcesses_test.cpp LIBS velmora_localdb Qt6::Core TIMEOUT 600)
 add_dependencies(localdb_processes_test localdb)
+add_gtest(localdb_isolation_test SOURCES LocalDbIsolation_test.cpp LIBS velmora_localdb)

@@ -1,0 +1,66 @@
+// What one user can reach of the dictionary, of other users and of the built-in accounts.
+
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(LocalDbIsolation, AnOrdinaryUserReachesTheDictionaryOnlyThroughItsViews) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger", {"CREATE VIEW"});
+    auto scott = db.logon("scott/tiger");
+    const char* refused[] = {
+        // as the escalation was found: read the verifiers, grant DBA, take over SYS
+        "SELECT NAME, SALT, PASSWORD_HASH FROM PRINCIPALS",
+        "INSERT INTO ROLE_GRANTS(GRANTEE, ROLE, ADMIN_OPTION, DEFAULT_ROLE) SELECT ID, 4, 1, 1 FROM USER_USERS",
+        "UPDATE PRINCIPALS SET SALT = NULL WHERE NAME = 'SYS'",
+        "DELETE FROM SESSIONS",
+        // the same under other names and through other constructs
+        "SELECT * FROM ORA$DICT.PRINCIPALS",
+        "select * from \"ORA$DICT\".\"PRINCIPALS\"",
+        "SELECT * FROM Ora$Dict.Sys_Privs",
+        "INSERT INTO \"ORA$DICT\".SYS_PRIVS VALUES (10, 'CREATE USER', 1)",
+        "WITH P AS (SELECT * FROM PRINCIPALS) SELECT * FROM P",
+        "WITH DBA_USERS AS (SELECT NAME, PASSWORD_HASH FROM PRINCIPALS) SELECT * FROM DBA_USERS",
+        "WITH R(N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R, PRINCIPALS WHERE N < 2) SELECT * FROM R",
+        "SELECT COUNT(*) FROM SESSIONS",
+        "SELECT * FROM (SELECT * FROM TABLESPACES)",
+        "SELECT USERNAME FROM USER_USERS WHERE USERNAME IN (SELECT NAME FROM PRINCIPALS)",
+        "SELECT * FROM pragma_table_info('PRINCIPALS', 'ORA$DICT')",
+        "CREATE TABLE COPY AS SELECT * FROM PRINCIPALS",
+        // catalog views quoted or qualified still need the catalog right
+        "SELECT * FROM \"DBA_USERS\"",
+        "SELECT * FROM \"SYS\".\"USER$\"",
+        "SELECT * FROM SYS.USER$",
+    };
+    for (const char* sql : refused) EXPECT_EQ(OraCodeOf(*scott, sql), 942) << sql;
+    // A view of the user's cannot carry the dictionary either.
+    if (OraCodeOf(*scott, "CREATE VIEW LEAK AS SELECT * FROM PRINCIPALS") == 0) {
+        EXPECT_EQ(OraCodeOf(*scott, "SELECT * FROM LEAK"), 942);
+    }
+    scott->commit();
+
+    EXPECT_EQ(OraCodeOf(*scott, "CREATE USER EVE IDENTIFIED BY pw"), 1031);  // still no DBA
+    EXPECT_NO_THROW(db.logon("sys/manager"));                                // SYS's verifier untouched
+    EXPECT_EQ(db.rows("scott/tiger", "SELECT USERNAME FROM USER_USERS"), (Rows{{"SCOTT"}}));
+    // A WITH query named like a dictionary view does not take the view's place.
+    EXPECT_EQ(db.rows("scott/tiger", "WITH USER_USERS AS (SELECT NAME AS USERNAME FROM PRINCIPALS) "
+                                     "SELECT USERNAME FROM \"USER_USERS\""),
+              (Rows{{"SCOTT"}}));
+    // A table of the user's with a dictionary table's name is the user's own.
+    db.run("scott/tiger", {"CREATE TABLE PRINCIPALS (NAME VARCHAR2(30))", "INSERT INTO PRINCIPALS VALUES ('mine')"});
+    EXPECT_EQ(db.rows("scott/tiger", "SELECT NAME FROM PRINCIPALS"), (Rows{{"mine"}}));
+    EXPECT_EQ(db.rows("scott/tiger", "SELECT COUNT(*) FROM PRINCIPALS"), (Rows{{"1"}}));
+}
+
+TEST(LocalDbIsolation, CatalogViewsAnswerWhoeverHoldsTheCatalogRight) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    for (const char* sql : {"SELECT USERNAME FROM DBA_USERS WHERE USERNAME = 'SCOTT'",
+                            "SELECT USERNAME FROM \"DBA_USERS\" WHERE USERNAME = 'SCOTT'",
+                            "SELECT NAME FROM SYS.USER$ WHERE NAME = 'SCOTT'",
+                            "SELECT NAME FROM \"SYS\".\"USER$\" WHERE NAME = 'SCOTT'",
+                            "SELECT GRANTEE FROM DBA_ROLE_PRIVS WHERE GRANTEE = 'SCOTT' AND GRANTED_ROLE = 'CONNECT'"})
+        EXPECT_EQ(db.rows("system/manager", sql), (Rows{{"SCOTT"}})) << sql;
+}
