@@ -10,7 +10,9 @@
 
 namespace localdb {
 
-inline constexpr const char* kDictionaryAlias = "ORA$DICT";
+// The schema name of the attached dictionary file. Like the views' names it holds a double quote,
+// so no statement of a session can name it.
+inline constexpr const char* kDictionaryAlias = "ORA$DICT\"";
 
 bool dictionaryViewExists(const std::string& name);
 // DBA_* and SYS.USER$ need SELECT ANY DICTIONARY (or SELECT_CATALOG_ROLE); the others need nothing.

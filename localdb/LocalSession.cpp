@@ -9,6 +9,7 @@
 #include "TokenStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 namespace localdb {
@@ -167,28 +168,26 @@ LocalSession::~LocalSession() {
 
 // SQLite asks here for every table, column and pragma a statement on the session's connection
 // uses, when it compiles the statement. The dictionary file is attached only so that the
-// dictionary views can read it: any other use of it, under any name (qualified, unqualified,
-// quoted, through a WITH clause or a view of the user's), is refused, and the refusal answers as
-// a missing table. The views' names on the connection cannot be written in a statement (see
-// dictionaryViewSqlName), so the view named here is always one of the engine's.
+// dictionary views can read it: any other use of it (an unqualified name that falls through to
+// it, a WITH clause or a view of the user's) is refused, and the refusal answers as a missing
+// table. Neither the dictionary's schema name nor the views' names can be written in a statement
+// (see kDictionaryAlias and dictionaryViewSqlName), so a read qualified with that schema comes from
+// the views, and the view SQLite names is always one of the engine's.
 int LocalSession::authorize(void* session, int action, const char* what, const char* detail, const char* database,
                             const char* view) {
     auto* self = static_cast<LocalSession*>(session);
-    // A table read for no column (COUNT(*), EXISTS) comes without its schema when its name was not
-    // qualified: it is the dictionary's when neither the temporary schema nor main holds the name.
-    auto unqualifiedDictionaryTable = [&] {
-        sqlite3* db = self->work_.get();
+    // An unqualified name that neither the temporary schema nor main holds falls through to the dictionary.
+    auto fallsToDictionary = [&](const char* table) {
         auto has = [&](const char* schema) {
-            return sqlite3_table_column_metadata(db, schema, what, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                 nullptr) == SQLITE_OK;
+            return sqlite3_table_column_metadata(self->work_.get(), schema, table, nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr) == SQLITE_OK;
         };
-        return action == SQLITE_READ && !database && what && detail && !*detail && has(kDictionaryAlias) &&
-               !has("temp") && !has("main");
+        return table && has(kDictionaryAlias) && !has("temp") && !has("main");
     };
-    const bool inDictionary = (database && sqlite3_stricmp(database, kDictionaryAlias) == 0) ||
-                              (action == SQLITE_PRAGMA && detail && sqlite3_stricmp(detail, kDictionaryAlias) == 0) ||
-                              unqualifiedDictionaryTable();
-    if (inDictionary) {
+    // A table read for no column (COUNT(*), EXISTS) and a pragma come with the schema as written.
+    if ((action == SQLITE_READ && detail && !*detail) || (action == SQLITE_PRAGMA && !database))
+        return !database && fallsToDictionary(action == SQLITE_READ ? what : detail) ? SQLITE_DENY : SQLITE_OK;
+    if (database && std::strcmp(database, kDictionaryAlias) == 0) {
         if (action != SQLITE_READ) return SQLITE_DENY;
         const std::string dictionaryView = dictionaryViewOfSqlName(view);
         if (dictionaryView.empty()) return SQLITE_DENY;
@@ -559,7 +558,8 @@ void LocalSession::rethrow(const SqliteFailure& failure, const std::string& owne
         }
         return out;
     };
-    if (after("no such table") || after("no such view") || (failure.code & 0xff) == SQLITE_AUTH)
+    if (after("no such table") || after("no such view") || after("unknown database") ||
+        (failure.code & 0xff) == SQLITE_AUTH)
         throw ora::error(942, ora::kNoSuchTable);
     if (auto column = after("no such column: ")) {
         const std::string c = *column;

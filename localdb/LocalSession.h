@@ -2,7 +2,7 @@
 
 // A session: the logged-on user, a connection whose "main" is the user's schema file (other
 // users' schemas attached by their names while a statement needs them, the dictionary attached
-// read-only as ORA$DICT), and a dictionary connection for the statements that change users,
+// under a name no statement can write), and a dictionary connection for the statements that change users,
 // roles and grants.
 
 #include <cstdint>

@@ -28,6 +28,7 @@ TEST(LocalDbIsolation, AnOrdinaryUserReachesTheDictionaryOnlyThroughItsViews) {
         "SELECT * FROM (SELECT * FROM TABLESPACES)",
         "SELECT USERNAME FROM USER_USERS WHERE USERNAME IN (SELECT NAME FROM PRINCIPALS)",
         "SELECT * FROM pragma_table_info('PRINCIPALS', 'ORA$DICT')",
+        "SELECT * FROM pragma_table_info('PRINCIPALS')",
         "CREATE TABLE COPY AS SELECT * FROM PRINCIPALS",
         // catalog views quoted or qualified still need the catalog right
         "SELECT * FROM \"DBA_USERS\"",
