@@ -149,16 +149,23 @@ void LocalSession::dropUser(TokenStream& in) {
     requirePrivilege(privileges::kDropUser);
     commitPending();
     detachOwnersIfIdle();
-    std::filesystem::path file;
-    dict_->write([&] {
+    std::int64_t id = -1;
+    auto checkDroppable = [&] {
         const auto user = dict_->find(name);
         if (!user || !user->isUser()) throw ora::error(1918, ora::kUserMissing, name);
         if (dict_->liveSessions(user->id) > 0) throw ora::error(1940, ora::kUserConnected);
-        file = schema::fileFor(folder_, user->id);
-        if (!cascade && schema::hasObjects(file)) throw ora::error(1922, ora::kCascadeNeeded, name);
-        dict_->removePrincipal(user->id);
+        id = user->id;
+    };
+    dict_->write(checkDroppable);
+    // The schema's write lock is held from before the dictionary change until the file is gone
+    // (see schema::DropLock).
+    const auto file = schema::fileFor(folder_, id);
+    schema::DropLock lock(file);
+    dict_->write([&] {
+        checkDroppable();
+        if (!cascade && schema::hasObjects(lock.db())) throw ora::error(1922, ora::kCascadeNeeded, name);
+        dict_->removePrincipal(id);
     });
-    // Ids are never reused, so the file of the dropped user can go after the dictionary commit.
     schema::remove(file);
 }
 

@@ -67,6 +67,7 @@ void createDatabase(const std::string& host, const std::string& systemPassword, 
 
 sqlite3* openSchemaConnection(const std::filesystem::path& schemaFile) {
     Connection db(schemaFile, Connection::Durability::Normal);
+    schema::refuseCommitsToDroppedSchemas(db.get());
     schema::prepare(db.get());
     return db.release();
 }

@@ -57,5 +57,7 @@ inline constexpr const char* kMissingExpression = "missing expression";         
 inline constexpr const char* kInvalidHost = "TNS:could not resolve the connect identifier specified";   // 12154
 inline constexpr const char* kDatabaseExists = "database '%s' already exists";                          // engine's own
 inline constexpr const char* kInternal = "internal error: %s";                                           // 600
+inline constexpr const char* kResourceBusy = "resource busy and acquire with NOWAIT specified or timeout expired";  // 54
+inline constexpr const char* kTransactionRolledBack = "transaction rolled back";                        // 2091
 
 }  // namespace localdb::ora

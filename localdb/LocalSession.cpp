@@ -130,6 +130,8 @@ LocalSession::LocalSession(std::filesystem::path folder, std::string host, const
     : folder_(std::move(folder)), host_(std::move(host)), user_(user), dateFormat_(kDefaultDateFormat) {
     dict_ = std::make_unique<Dictionary>(folder_ / Dictionary::kFileName);
     dict_->write([&] {
+        // A user dropped since its password was checked does not get a session.
+        if (!dict_->find(user_.id)) throw ora::error(1017, ora::kInvalidLogon);
         dict_->forgetDeadSessions();
         sid_ = dict_->registerSession(user_.id, programName());
     });
@@ -137,6 +139,7 @@ LocalSession::LocalSession(std::filesystem::path folder, std::string host, const
         const auto file = schema::fileFor(folder_, user_.id);
         std::filesystem::create_directories(file.parent_path());
         work_ = Connection(file, Connection::Durability::Normal);
+        schema::refuseCommitsToDroppedSchemas(work_.get());
         schema::prepare(work_.get());
         registerOracleFunctions(work_.get(), &dateFormat_);
         sqlite3_create_function_v2(work_.get(), "ORA_NEXTVAL", 2, SQLITE_UTF8, this, fnNextval, nullptr, nullptr, nullptr);
@@ -585,7 +588,10 @@ void LocalSession::rethrow(const SqliteFailure& failure, const std::string& owne
     if (after("datatype mismatch")) throw ora::error(932, "inconsistent datatypes");
     if (after("cannot reference objects in database")) throw ora::error(1031, ora::kInsufficientPrivileges);
     if ((failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED)
-        throw ora::error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        throw ora::error(54, ora::kResourceBusy);
+    if (failure.code == SQLITE_CONSTRAINT_COMMITHOOK)
+        throw OraError(2091, ora::format(2091, ora::kTransactionRolledBack) + "\n" +
+                                 ora::format(1435, ora::kUserDoesNotExist));
     if (after("columns but") || after("values for")) throw ora::error(913, "too many values");
     if (after("ambiguous column name")) throw ora::error(918, "column ambiguously defined");
     if (after("misuse of aggregate")) throw ora::error(934, "group function is not allowed here");

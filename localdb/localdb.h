@@ -72,7 +72,9 @@ public:
 };
 
 // Opens a user's schema file with the engine's settings (WAL, busy waiting, foreign keys), so the
-// utilities work on it beside running sessions. The caller closes it with sqlite3_close.
+// utilities work on it beside running sessions. A transaction open on it keeps the user from being
+// dropped; a commit after the user was dropped fails (see schema::DropLock). The caller closes it
+// with sqlite3_close.
 sqlite3* openSchemaConnection(const std::filesystem::path& schemaFile);
 
 }  // namespace localdb

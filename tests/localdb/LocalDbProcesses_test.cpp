@@ -3,18 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <fcntl.h>
 #include <QStringList>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
+#include "TempDir.h"
 #include "TestDatabase.h"
+
+extern char** environ;
 
 using localdb::OraError;
 
 namespace {
 
 const QString kConsole = QStringLiteral(VELMORA_BIN_DIR "/localdb");
+
+// Starts a program of the build, with one more environment variable when given, output to /dev/null.
+pid_t Spawn(std::vector<std::string> args, const std::string& extraEnvironment = {}) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    if (!extraEnvironment.empty()) env.push_back(extraEnvironment);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
 
 // A console session of `logon` reading statements from a pipe that stays open.
 class ConsoleSession {
@@ -144,4 +171,59 @@ TEST(LocalDbProcesses, ConsoleRunsAScriptAndReportsTheFirstError) {
     EXPECT_TRUE(out.contains("ORA-01918: user 'NOBODY' does not exist")) << out.toStdString();
     EXPECT_EQ(db.rows("system/manager", "SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'NEVER'").at(0).at(0), "0");
     EXPECT_EQ(db.rows("jones/pw", "SELECT PRIVILEGE FROM USER_SYS_PRIVS").at(0).at(0), "MANAGE ANY QUEUE");
+}
+
+TEST(LocalDbProcesses, AUserWhoseSchemaAnotherSessionWritesIsNotDroppedAndThatWorkIsKept) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)"});
+    ConsoleSession other("system/manager");
+    ASSERT_TRUE(other.waitFor("Connected."));
+    other.send("INSERT INTO SCOTT.T VALUES (1);\n");
+    ASSERT_TRUE(other.waitFor("1 row created.")) << other.output().toStdString();
+
+    auto system = db.logon("system/manager");
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT CASCADE"), 54);
+    other.send("COMMIT;\n");
+    ASSERT_TRUE(other.waitFor("Commit complete.")) << other.output().toStdString();
+    EXPECT_EQ(count(db, "SCOTT.T"), 1);
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT CASCADE"), 0);  // nobody writes it any more
+}
+
+TEST(LocalDbProcesses, AnImportStoppedBeforeItsCommitKeepsItsTargetFromBeingDropped) {
+    TestDatabase db;
+    TempDir dir;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)", "INSERT INTO T VALUES (7)"});
+    db.createUser("BLAKE", "blake");
+    const std::string logon = "system/manager@" + db.host();
+    const std::string dump = "file=" + dir.stdPath() + "/scott.dmp";
+    int status = 0;
+    const pid_t exported = Spawn({VELMORA_BIN_DIR "/exp", logon, "owner=SCOTT", dump});
+    ASSERT_EQ(waitpid(exported, &status, 0), exported);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const pid_t import = Spawn({VELMORA_BIN_DIR "/imp", logon, dump, "fromuser=SCOTT", "touser=BLAKE"},
+                               "VELMORA_TOOL_FAULT=stop-before-commit");
+    ASSERT_EQ(waitpid(import, &status, WUNTRACED), import);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "import ended before its commit, status " << status;
+    auto system = db.logon("system/manager");
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER BLAKE CASCADE"), 54);
+
+    kill(import, SIGCONT);
+    ASSERT_EQ(waitpid(import, &status, 0), import);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(db.rows("blake/blake", "SELECT X FROM T"), (std::vector<std::vector<std::string>>{{"7"}}));
+}
+
+TEST(LocalDbProcesses, AWriterThatOpenedASchemaBeforeItsUserWasDroppedCannotCommit) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)"});
+    auto system = db.logon("system/manager");
+    sqlite3* raw = localdb::openSchemaConnection(system->schemaFile("SCOTT"));  // as the import opens it
+    system->execute("DROP USER SCOTT CASCADE");  // nobody writes it yet
+    EXPECT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE; INSERT INTO T VALUES (2)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_CONSTRAINT_COMMITHOOK);
+    sqlite3_close(raw);
 }
