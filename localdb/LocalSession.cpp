@@ -334,6 +334,46 @@ std::unique_ptr<RowsCursor> LocalSession::runQuery(const std::vector<Token>& tok
     checkDictionaryViews(tr.dictionaryViews);
     for (const auto& owner : tr.owners) requireOwnerAccess(owner, "SELECT ANY TABLE", true);
     attachOwners(tr.owners);
+    // NEXTVAL writes its schema's sequences, so such a query waits for the write lock as DML does
+    // and, outside a transaction, commits the numbers it drew.
+    const bool drawsSequences = tr.sql.find("ORA_NEXTVAL(") != std::string::npos;
+    const bool ownTransaction = drawsSequences && !work_.inTransaction();
+    if (drawsSequences) lockSequencesOf(tr.owners);
+    try {
+        auto rows = readRows(tr);
+        if (ownTransaction) commitPending();
+        else if (drawsSequences) wroteInTransaction_ = true;
+        return rows;
+    } catch (...) {
+        if (ownTransaction && work_.inTransaction()) {
+            try { work_.exec("ROLLBACK"); } catch (...) {}
+        }
+        throw;
+    }
+}
+
+void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
+    beginDml();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            // A write that changes nothing takes each schema's write lock, waiting for it as DML does.
+            work_.exec("UPDATE main.\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
+            for (const auto& owner : owners)
+                work_.exec("UPDATE " + quoteIdentifier(owner) + ".\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
+            return;
+        } catch (const SqliteFailure& failure) {
+            // A transaction that has only read may hold an old snapshot: start it again.
+            if ((failure.code & 0xff) == SQLITE_BUSY && !wroteInTransaction_ && attempt < 20) {
+                work_.exec("ROLLBACK");
+                work_.exec("BEGIN");
+                continue;
+            }
+            throw;
+        }
+    }
+}
+
+std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
     for (int attempt = 0;; ++attempt) {
         try {
             Statement st(work_.get(), tr.sql);

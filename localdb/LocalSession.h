@@ -62,6 +62,8 @@ public:
 private:
     void dispatch(const std::vector<Token>& tokens, size_t end);
     std::unique_ptr<RowsCursor> runQuery(const std::vector<Token>& tokens, size_t begin, size_t end);
+    std::unique_ptr<RowsCursor> readRows(const Translation& translation);
+    void lockSequencesOf(const std::set<std::string>& owners);
     void runDml(const std::vector<Token>& tokens, size_t end);
 
     // Objects of a schema.

@@ -227,3 +227,27 @@ TEST(LocalDbProcesses, AWriterThatOpenedASchemaBeforeItsUserWasDroppedCannotComm
     EXPECT_EQ(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_CONSTRAINT_COMMITHOOK);
     sqlite3_close(raw);
 }
+
+TEST(LocalDbProcesses, NextvalWaitsForAnotherSessionsWritesAsDmlDoes) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)", "CREATE SEQUENCE S"});
+    ConsoleSession writer("scott/tiger");
+    ASSERT_TRUE(writer.waitFor("Connected."));
+    constexpr int kWrites = 30;
+    QString script;
+    for (int i = 0; i < kWrites; ++i)
+        script += "INSERT INTO T WITH r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r WHERE n < 5000) "
+                  "SELECT n FROM r;\nCOMMIT;\n";
+    writer.send(script);
+    ASSERT_TRUE(writer.waitFor("5000 rows created.")) << writer.output().toStdString();
+
+    auto mine = db.logon("scott/tiger");
+    for (int expected = 1; expected <= 300; ++expected) {
+        auto cursor = mine->query("SELECT S.NEXTVAL FROM DUAL");  // throws on "database is locked"
+        ASSERT_TRUE(cursor->next());
+        ASSERT_EQ(cursor->value(0).value_or(""), std::to_string(expected));
+    }
+    ASSERT_TRUE(writer.waitFor("Commit complete.", kWrites)) << writer.output().toStdString();
+    EXPECT_EQ(count(db, "SCOTT.T"), 5000LL * kWrites);
+}
