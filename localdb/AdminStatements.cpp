@@ -153,6 +153,7 @@ void LocalSession::dropUser(TokenStream& in) {
     auto checkDroppable = [&] {
         const auto user = dict_->find(name);
         if (!user || !user->isUser()) throw ora::error(1918, ora::kUserMissing, name);
+        if (user->id == kSysId || user->id == kSystemId) throw ora::error(28014, ora::kAdministrativeUser);
         if (dict_->liveSessions(user->id) > 0) throw ora::error(1940, ora::kUserConnected);
         id = user->id;
     };
@@ -188,7 +189,8 @@ void LocalSession::dropRole(TokenStream& in) {
     commitPending();
     dict_->write([&] {
         const auto role = dict_->find(name);
-        if (!role || role->isUser()) throw ora::error(1919, ora::kRoleMissing, name);
+        // PUBLIC holds what every user holds; it is no role one could drop.
+        if (!role || role->isUser() || role->id == kPublicId) throw ora::error(1919, ora::kRoleMissing, name);
         if (!hasPrivilege(privileges::kDropAnyRole) && !dict_->canGrantRole(user_.id, role->id))
             throw ora::error(1031, ora::kInsufficientPrivileges);
         dict_->removePrincipal(role->id);

@@ -22,7 +22,9 @@
 
 namespace localdb {
 
+inline constexpr std::int64_t kSysId = 0;
 inline constexpr std::int64_t kPublicId = 1;
+inline constexpr std::int64_t kSystemId = 5;
 
 struct Principal {
     std::int64_t id = -1;

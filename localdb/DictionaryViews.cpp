@@ -11,7 +11,8 @@ namespace {
 
 struct View {
     bool catalog;     // needs catalog rights
-    const char* sql;  // $DICT = the dictionary's schema, $ME = user id, $TS = default tablespace literal
+    const char* sql;  // $DICT = the dictionary's schema, $HELD = a WITH query's name, $ME = user id,
+                      // $TS = default tablespace literal
 };
 
 const std::map<std::string, View>& views() {
@@ -58,12 +59,12 @@ const std::map<std::string, View>& views() {
          {false, "SELECT NAME AS TABLESPACE_NAME, CONTENTS, STATUS FROM $DICT.TABLESPACES"}},
         {"SESSION_ROLES",
          {false, "SELECT R.NAME AS ROLE FROM $DICT.PRINCIPALS R WHERE R.TYPE = 0 AND R.ID <> 1 AND R.ID IN "
-                 "(WITH RECURSIVE HELD(ID) AS (SELECT $ME UNION SELECT G.ROLE FROM $DICT.ROLE_GRANTS G JOIN "
-                 "HELD H ON G.GRANTEE = H.ID) SELECT ID FROM HELD)"}},
+                 "(WITH RECURSIVE $HELD(ID) AS (SELECT $ME UNION SELECT G.ROLE FROM $DICT.ROLE_GRANTS G JOIN "
+                 "$HELD H ON G.GRANTEE = H.ID) SELECT ID FROM $HELD)"}},
         {"SESSION_PRIVS",
          {false, "SELECT DISTINCT S.PRIVILEGE FROM $DICT.SYS_PRIVS S WHERE S.GRANTEE IN "
-                 "(WITH RECURSIVE HELD(ID) AS (SELECT $ME UNION SELECT 1 UNION SELECT G.ROLE FROM "
-                 "$DICT.ROLE_GRANTS G JOIN HELD H ON G.GRANTEE = H.ID) SELECT ID FROM HELD)"}},
+                 "(WITH RECURSIVE $HELD(ID) AS (SELECT $ME UNION SELECT 1 UNION SELECT G.ROLE FROM "
+                 "$DICT.ROLE_GRANTS G JOIN $HELD H ON G.GRANTEE = H.ID) SELECT ID FROM $HELD)"}},
         {"USER_TABLES",
          {false, "SELECT name AS TABLE_NAME, $TS AS TABLESPACE_NAME, 'VALID' AS STATUS, NULL AS NUM_ROWS, "
                  "'N' AS TEMPORARY FROM main.sqlite_master WHERE type = 'table' AND $USEROBJ"}},
@@ -114,13 +115,12 @@ constexpr const char* kSqlNamePrefix = "ORA$DICT\"";
 
 std::string dictionaryViewSqlName(const std::string& name) { return kSqlNamePrefix + name; }
 
-std::string dictionaryViewOfSqlName(const char* sqlName) {
-    if (!sqlName) return {};
+std::optional<std::string> dictionaryViewOfSqlName(const char* sqlName) {
+    if (!sqlName) return std::nullopt;
     const std::string name = sqlName;
     const std::string prefix = kSqlNamePrefix;
-    if (name.compare(0, prefix.size(), prefix) != 0) return {};
-    const std::string view = name.substr(prefix.size());
-    return dictionaryViewExists(view) ? view : std::string();
+    if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return name.substr(prefix.size());
 }
 
 void createDictionaryViews(sqlite3* db, std::int64_t userId, const std::string& defaultTablespace) {
@@ -136,6 +136,7 @@ void createDictionaryViews(sqlite3* db, std::int64_t userId, const std::string& 
         for (const auto& [name, view] : views()) {
             std::string sql = view.sql;
             replaceAll(sql, "$DICT", quoteIdentifier(kDictionaryAlias));
+            replaceAll(sql, "$HELD", quoteIdentifier(dictionaryViewSqlName("HELD")));
             replaceAll(sql, "$USEROBJ", schema::kUserObjectFilter);
             replaceAll(sql, "$ME", std::to_string(userId));
             replaceAll(sql, "$TS", quoteLiteral(defaultTablespace));

@@ -4,6 +4,7 @@
 // each session's connection over the attached dictionary file and the session's own schema.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <sqlite3.h>
@@ -20,8 +21,9 @@ bool dictionaryViewNeedsCatalogRights(const std::string& name);
 // The name of the view on the connection. It holds a double quote, which no name in a statement
 // can hold, so a session's own object or WITH clause can never pass for a dictionary view.
 std::string dictionaryViewSqlName(const std::string& name);
-// The view's dictionary name for a name on the connection, or empty for any other name.
-std::string dictionaryViewOfSqlName(const char* sqlName);
+// The dictionary name of a view (or of a WITH query inside one) for its name on the connection;
+// nothing for any other name.
+std::optional<std::string> dictionaryViewOfSqlName(const char* sqlName);
 void createDictionaryViews(sqlite3* db, std::int64_t userId, const std::string& defaultTablespace);
 
 }  // namespace localdb

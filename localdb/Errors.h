@@ -19,6 +19,7 @@ inline constexpr const char* kAccountLocked = "the account is locked";          
 inline constexpr const char* kUserConnected = "cannot drop a user that is currently connected";          // 1940
 inline constexpr const char* kCascadeNeeded = "CASCADE must be specified to drop '%s'";                  // 1922
 inline constexpr const char* kUserMissing = "user '%s' does not exist";                                  // 1918
+inline constexpr const char* kAdministrativeUser = "cannot drop administrative users";                   // 28014
 inline constexpr const char* kUserNameTaken = "user name '%s' conflicts with another user or role name";  // 1920
 inline constexpr const char* kRoleNameTaken = "role name '%s' conflicts with another user or role name";  // 1921
 inline constexpr const char* kTablespaceMissing = "tablespace '%s' does not exist";                      // 959

@@ -192,10 +192,10 @@ int LocalSession::authorize(void* session, int action, const char* what, const c
         return !database && fallsToDictionary(action == SQLITE_READ ? what : detail) ? SQLITE_DENY : SQLITE_OK;
     if (database && std::strcmp(database, kDictionaryAlias) == 0) {
         if (action != SQLITE_READ) return SQLITE_DENY;
-        const std::string dictionaryView = dictionaryViewOfSqlName(view);
-        if (dictionaryView.empty()) return SQLITE_DENY;
+        const auto dictionaryView = dictionaryViewOfSqlName(view);
+        if (!dictionaryView) return SQLITE_DENY;
         try {
-            if (dictionaryViewNeedsCatalogRights(dictionaryView) && !self->catalogRights()) return SQLITE_DENY;
+            if (dictionaryViewNeedsCatalogRights(*dictionaryView) && !self->catalogRights()) return SQLITE_DENY;
         } catch (...) {
             return SQLITE_DENY;
         }

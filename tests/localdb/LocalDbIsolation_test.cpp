@@ -64,4 +64,28 @@ TEST(LocalDbIsolation, CatalogViewsAnswerWhoeverHoldsTheCatalogRight) {
                             "SELECT NAME FROM \"SYS\".\"USER$\" WHERE NAME = 'SCOTT'",
                             "SELECT GRANTEE FROM DBA_ROLE_PRIVS WHERE GRANTEE = 'SCOTT' AND GRANTED_ROLE = 'CONNECT'"})
         EXPECT_EQ(db.rows("system/manager", sql), (Rows{{"SCOTT"}})) << sql;
+    auto system = db.logon("system/manager");
+    for (const char* view : {"DUAL", "SYS.USER$", "DBA_USERS", "ALL_USERS", "USER_USERS", "USER_SYS_PRIVS",
+                             "USER_ROLE_PRIVS", "DBA_SYS_PRIVS", "DBA_ROLE_PRIVS", "DBA_ROLES", "DBA_TABLESPACES",
+                             "USER_TABLESPACES", "SESSION_ROLES", "SESSION_PRIVS", "USER_TABLES", "USER_VIEWS",
+                             "USER_INDEXES", "USER_SEQUENCES", "USER_OBJECTS", "USER_TAB_COLUMNS"})
+        for (const std::string select : {"SELECT COUNT(*) FROM ", "SELECT * FROM "})
+            EXPECT_EQ(OraCodeOf(*system, select + view), 0) << select << view;
+}
+
+TEST(LocalDbIsolation, TheBuiltInAccountsStay) {
+    TestDatabase db;
+    auto sys = db.logon("sys/manager");
+    struct Case {
+        const char* sql;
+        int code;
+    } cases[] = {
+        {"DROP USER SYS", 28014},   {"DROP USER SYS CASCADE", 28014}, {"DROP USER sys CASCADE", 28014},
+        {"DROP USER SYSTEM CASCADE", 28014}, {"DROP ROLE PUBLIC", 1937}, {"DROP ROLE \"PUBLIC\"", 1919},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OraCodeOf(*sys, c.sql), c.code) << c.sql;
+    EXPECT_NO_THROW(db.logon("sys/manager"));
+    EXPECT_NO_THROW(db.logon("system/manager"));
+    EXPECT_EQ(db.rows("system/manager", "SELECT COUNT(*) FROM SESSION_PRIVS WHERE PRIVILEGE = 'CREATE SESSION'"),
+              (Rows{{"1"}}));
 }
