@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace localdb {
 namespace {
@@ -67,26 +68,23 @@ std::string columnLabel(const char* name) {
     return label;
 }
 
+std::string argumentText(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? text : "";
+}
+
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-    try {
-        const auto* owner = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        sqlite3_result_int64(ctx, session->nextValue(owner ? owner : "", name ? name : ""));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    callSafely(ctx, [&] {
+        auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
+        sqlite3_result_int64(ctx, session->nextValue(argumentText(argv[0]), argumentText(argv[1])));
+    });
 }
 
 void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-    try {
-        const auto* owner = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        sqlite3_result_int64(ctx, session->currentValue(owner ? owner : "", name ? name : ""));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    callSafely(ctx, [&] {
+        auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
+        sqlite3_result_int64(ctx, session->currentValue(argumentText(argv[0]), argumentText(argv[1])));
+    });
 }
 
 }  // namespace
@@ -562,11 +560,17 @@ std::int64_t LocalSession::nextValue(const std::string& owner, const std::string
     const std::int64_t increment = read.integer(1), minValue = read.integer(2), maxValue = read.integer(3);
     const bool cycle = read.text(4) == "Y";
     if (value > maxValue || value < minValue) {
-        if (!cycle) throw ora::error(8004, ora::kSequenceExhausted, (owner.empty() ? user_.name : owner) + "." + sequence);
+        if (!cycle)
+            throw ora::error(8004, increment > 0 ? ora::kSequenceAboveMax : ora::kSequenceBelowMin,
+                             (owner.empty() ? user_.name : owner) + "." + sequence);
         value = increment > 0 ? minValue : maxValue;
     }
+    // A next value beyond 64 bits is beyond the limits too; it is kept as the lowest value, which
+    // lies below every MINVALUE (CREATE SEQUENCE keeps MINVALUE above it).
+    std::int64_t next = 0;
+    if (__builtin_add_overflow(value, increment, &next)) next = std::numeric_limits<std::int64_t>::min();
     Statement update(work_.get(), "UPDATE " + table + " SET LAST_NUMBER = ? WHERE NAME = ?");
-    update.bind(1, value + increment).bind(2, sequence).run();
+    update.bind(1, next).bind(2, sequence).run();
     currentValues_[(owner.empty() ? user_.name : owner) + "." + sequence] = value;
     return value;
 }
