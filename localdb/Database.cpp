@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Lexer.h"
 #include "OraFunctions.h"
+#include "PasswordHash.h"
 #include "SchemaFile.h"
 #include "Sqlite.h"
 #include "localdb.h"
@@ -45,7 +46,8 @@ std::optional<std::filesystem::path> findDatabaseFolder(const std::string& host)
 
 bool databaseExists(const std::string& host) { return findDatabaseFolder(host).has_value(); }
 
-void createDatabase(const std::string& host, const std::string& systemPassword, const std::string& sysPassword) {
+void createDatabase(const std::string& host, const std::string& systemPassword, const std::string& sysPassword,
+                    int verifierIterations) {
     if (!validHostName(host)) throw ora::error(12154, ora::kUnknownHost);
     if (systemPassword.empty()) throw ora::error(988, ora::kInvalidPassword);
     if (databaseExists(host)) throw ora::error(1501, "CREATE DATABASE failed: database '" + upperAscii(host) + "' already exists");
@@ -56,7 +58,8 @@ void createDatabase(const std::string& host, const std::string& systemPassword, 
     std::filesystem::remove_all(building);
     std::filesystem::create_directories(building / "schemas");
     try {
-        Dictionary::create(building / Dictionary::kFileName, systemPassword, sysPassword);
+        Dictionary::create(building / Dictionary::kFileName, systemPassword, sysPassword,
+                           verifierIterations > 0 ? verifierIterations : kVerifierIterations);
         std::filesystem::rename(building, root / upperAscii(host));
     } catch (...) {
         std::error_code ignored;

@@ -113,11 +113,21 @@ std::unique_ptr<Session> Session::open(const std::string& host, const std::strin
     try {
         Dictionary dict(*folder / Dictionary::kFileName);
         const auto principal = dict.find(name);
-        if (name.empty() || !principal || !principal->isUser() || !dict.passwordMatches(principal->id, logonPassword(password)))
+        const bool isUser = !name.empty() && principal && principal->isUser();
+        bool earlierForm = false;
+        if (!dict.passwordMatches(isUser ? principal->id : -1, logonPassword(password), &earlierForm) || !isUser)
             throw ora::error(1017, ora::kInvalidLogon);
         if (principal->accountStatus == "LOCKED") throw ora::error(28000, ora::kAccountLocked);
         if (!dict.hasPrivilege(principal->id, privileges::kCreateSession))
             throw ora::error(1045, ora::kNoCreateSession, principal->name);
+        if (earlierForm) {
+            // The password is known now: its verifier takes the current form. Should the dictionary
+            // be busy, the next logon tries again.
+            try {
+                dict.write([&] { dict.setPassword(principal->id, logonPassword(password)); });
+            } catch (const SqliteFailure&) {
+            }
+        }
         return std::make_unique<LocalSession>(*folder, trim(host), *principal);
     } catch (const SqliteFailure& failure) {
         throw ora::error(600, ora::kInternal, failure.what());
