@@ -109,6 +109,7 @@ std::optional<std::string> RowsCursor::value(const std::string& columnName) cons
 std::unique_ptr<Session> Session::open(const std::string& host, const std::string& user, const std::string& password) {
     const auto folder = findDatabaseFolder(trim(host));
     if (!folder) throw ora::error(12154, ora::kUnknownHost);
+    openDatabaseFolder(*folder);
     const std::string name = logonName(user);
     try {
         Dictionary dict(*folder / Dictionary::kFileName);
@@ -145,7 +146,7 @@ LocalSession::LocalSession(std::filesystem::path folder, std::string host, const
     });
     try {
         const auto file = schema::fileFor(folder_, user_.id);
-        std::filesystem::create_directories(file.parent_path());
+        makePrivateFolder(file.parent_path());
         work_ = Connection(file, Connection::Durability::Normal);
         schema::refuseCommitsToDroppedSchemas(work_.get());
         schema::prepare(work_.get());
@@ -550,7 +551,7 @@ std::filesystem::path LocalSession::schemaFile(const std::string& owner) {
     }
     const auto file = schema::fileFor(folder_, principal->id);
     if (!std::filesystem::exists(file)) {
-        std::filesystem::create_directories(file.parent_path());
+        makePrivateFolder(file.parent_path());
         Connection created(file, Connection::Durability::Normal);
         schema::prepare(created.get());
     }

@@ -2,9 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
 #include "TestDatabase.h"
 
 using Rows = std::vector<std::vector<std::string>>;
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned modeOf(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// Every folder and file of a database folder with its mode, for a readable failure.
+std::map<std::string, unsigned> modesUnder(const fs::path& folder) {
+    std::map<std::string, unsigned> modes{{".", modeOf(folder)}};
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        modes[fs::relative(entry.path(), folder).string()] = modeOf(entry.path());
+    return modes;
+}
+
+void expectOwnersAlone(const fs::path& folder) {
+    const auto modes = modesUnder(folder);
+    EXPECT_GE(modes.size(), 5u);  // ., schemas, dictionary.db and its companions, a schema file
+    for (const auto& [name, mode] : modes)
+        EXPECT_EQ(mode, fs::is_directory(folder / name) ? 0700u : 0600u) << name << " " << std::oct << mode;
+}
+
+}  // namespace
 
 TEST(LocalDbIsolation, AnOrdinaryUserReachesTheDictionaryOnlyThroughItsViews) {
     TestDatabase db;
@@ -88,4 +119,47 @@ TEST(LocalDbIsolation, TheBuiltInAccountsStay) {
     EXPECT_NO_THROW(db.logon("system/manager"));
     EXPECT_EQ(db.rows("system/manager", "SELECT COUNT(*) FROM SESSION_PRIVS WHERE PRIVILEGE = 'CREATE SESSION'"),
               (Rows{{"1"}}));
+}
+
+TEST(LocalDbIsolation, ADatabaseIsItsOwnersAlone) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)", "INSERT INTO T VALUES (1)"});
+    auto held = db.logon("scott/tiger");  // keeps the -wal and -shm files in place
+    expectOwnersAlone(fs::path(db.root()) / "TESTDB");
+}
+
+TEST(LocalDbIsolation, ADatabaseMadeReadableToAllGetsTheOwnersModesAtItsNextLogon) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)"});
+    const fs::path folder = fs::path(db.root()) / "TESTDB";
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+    fs::permissions(folder, fs::perms(0755));  // as the previous version left it
+    auto held = db.logon("scott/tiger");
+    expectOwnersAlone(folder);
+}
+
+TEST(LocalDbIsolation, ADataFolderOtherAccountsCanWriteIsRefused) {
+    TestDatabase db;
+    const fs::path root = db.root(), folder = root / "TESTDB";
+    fs::permissions(folder, fs::perms(0770));
+    try {
+        db.logon("system/manager");
+        FAIL() << "logged on";
+    } catch (const localdb::OraError& e) {
+        EXPECT_EQ(e.code(), 1034);
+        EXPECT_NE(std::string(e.what()).find("the data folder " + folder.string() + " can be written by other accounts"),
+                  std::string::npos) << e.what();
+    }
+    EXPECT_EQ(modeOf(folder), 0770u);  // refused, not quietly changed
+    fs::permissions(folder, fs::perms(0700));
+    EXPECT_NO_THROW(db.logon("system/manager"));
+
+    fs::permissions(root, fs::perms(0777));
+    EXPECT_THROW(db.logon("system/manager"), localdb::OraError);
+    EXPECT_THROW(localdb::createDatabase("OTHERDB", "manager"), localdb::OraError);
+    fs::permissions(root, fs::perms(0700));
+    EXPECT_FALSE(fs::exists(root / "OTHERDB"));
 }
