@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <fstream>
 #include <fcntl.h>
 #include <QStringList>
 
@@ -46,9 +49,20 @@ pid_t Spawn(std::vector<std::string> args, const std::string& extraEnvironment =
 // A console session of `logon` reading statements from a pipe that stays open.
 class ConsoleSession {
 public:
-    explicit ConsoleSession(const QString& logon) {
+    explicit ConsoleSession(const QString& logon) : ConsoleSession(QStringList{"sql", "TESTDB", logon}) {}
+    // Any arguments, and variables added to the environment ("NAME=value").
+    explicit ConsoleSession(const QStringList& arguments, const QStringList& environment = {}) {
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(kConsole, {"sql", "TESTDB", logon});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        process_.setProcessEnvironment(env);
+        process_.start(kConsole, arguments);
+    }
+    std::string commandLine() const {
+        std::ifstream file("/proc/" + std::to_string(process_.processId()) + "/cmdline");
+        std::string text((std::istreambuf_iterator<char>(file)), {});
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        return text;
     }
     ~ConsoleSession() {
         if (process_.state() != QProcess::NotRunning) {
@@ -250,4 +264,34 @@ TEST(LocalDbProcesses, NextvalWaitsForAnotherSessionsWritesAsDmlDoes) {
     }
     ASSERT_TRUE(writer.waitFor("Commit complete.", kWrites)) << writer.output().toStdString();
     EXPECT_EQ(count(db, "SCOTT.T"), 5000LL * kWrites);
+}
+
+TEST(LocalDbProcesses, TheConsoleBlanksThePasswordOutOfItsCommandLine) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    ConsoleSession console("scott/tiger");
+    ASSERT_TRUE(console.waitFor("Connected.")) << console.output().toStdString();
+    EXPECT_EQ(console.commandLine().find("tiger"), std::string::npos) << console.commandLine();
+    EXPECT_NE(console.commandLine().find("sql TESTDB scott/*****"), std::string::npos) << console.commandLine();
+}
+
+TEST(LocalDbProcesses, TheConsoleTakesUserAtHostWithThePasswordFromTheEnvironment) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    ConsoleSession console({"sql", "scott@TESTDB"}, {"VELMORA_PASSWORD=tiger"});
+    ASSERT_TRUE(console.waitFor("Connected.")) << console.output().toStdString();
+    console.send("SELECT USERNAME FROM USER_USERS;\nEXIT\n");
+    ASSERT_TRUE(console.waitFor("SCOTT")) << console.output().toStdString();
+
+    // Neither on the command line nor in the environment, and no terminal to ask on: refused.
+    QProcess bare;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VELMORA_PASSWORD");
+    bare.setProcessEnvironment(env);
+    bare.setProcessChannelMode(QProcess::MergedChannels);
+    bare.setStandardInputFile(QProcess::nullDevice());
+    bare.start(kConsole, {"sql", "scott@TESTDB"});
+    ASSERT_TRUE(bare.waitForFinished(-1));
+    EXPECT_EQ(bare.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(bare.readAll()).contains("no password"));
 }
