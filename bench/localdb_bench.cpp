@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "Database.h"
 #include "Dictionary.h"
 #include "PasswordHash.h"
+#include "ScriptReader.h"
 #include "localdb.h"
 
 namespace {
@@ -89,6 +91,19 @@ void BM_UserListQuery(benchmark::State& state) {
     state.counters["users"] = static_cast<double>(names);
 }
 BENCHMARK(BM_UserListQuery)->Unit(benchmark::kMillisecond);
+
+// The console's script reader on one statement of 160,000 lines.
+void BM_ScriptReaderLongStatement(benchmark::State& state) {
+    std::string script = "SELECT 1\n";
+    for (int i = 0; i < 160000; ++i) script += "+ 1\n";
+    script += "FROM DUAL;\n";
+    for (auto _ : state) {
+        std::istringstream in(script);
+        localdb::console::ScriptReader reader(in);
+        benchmark::DoNotOptimize(reader.next());
+    }
+}
+BENCHMARK(BM_ScriptReaderLongStatement)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

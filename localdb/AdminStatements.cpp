@@ -52,9 +52,19 @@ std::string LocalSession::password(TokenStream& in) {
     throw ora::error(988, ora::kInvalidPassword);
 }
 
+namespace {
+
+// A quoted name of blanks only could never be typed at a logon, which trims the user name.
+std::string nonBlank(const std::string& name, int code, const char* text) {
+    if (name.find_first_not_of(" \t\r\n") == std::string::npos) throw ora::error(code, text);
+    return name;
+}
+
+}  // namespace
+
 void LocalSession::createUser(TokenStream& in) {
     requirePrivilege(privileges::kCreateUser);
-    const std::string name = in.name(1935, "missing user or role name");
+    const std::string name = nonBlank(in.name(1935, "missing user or role name"), 1935, "missing user or role name");
     in.expect("IDENTIFIED", 922, ora::kInvalidOption);
     in.expect("BY", 922, ora::kInvalidOption);
     const std::string pw = password(in);
@@ -172,7 +182,7 @@ void LocalSession::dropUser(TokenStream& in) {
 
 void LocalSession::createRole(TokenStream& in) {
     requirePrivilege(privileges::kCreateRole);
-    const std::string name = in.name(1937, "missing or invalid role name");
+    const std::string name = nonBlank(in.name(1937, "missing or invalid role name"), 1937, "missing or invalid role name");
     if (in.accept("NOT")) in.expect("IDENTIFIED", 922, ora::kInvalidOption);
     in.expectEnd(922, ora::kInvalidOption);
     commitPending();

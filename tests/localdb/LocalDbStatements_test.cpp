@@ -348,3 +348,12 @@ TEST(LocalDbSchema, SequencesStopAtTheirLimitsInBothDirections) {
     };
     for (const auto& c : refused) EXPECT_EQ(OraCodeOf(*s, c.sql), c.code) << c.sql;
 }
+
+TEST(LocalDbStatements, AnUnclosedCommentAndANameOfBlanksAreRefused) {
+    TestDatabase db;
+    auto s = db.logon("system/manager");
+    EXPECT_EQ(messageOf(*s, "SELECT 1 /* FROM DUAL"), "ORA-01742: comment not properly terminated");
+    EXPECT_EQ(OraCodeOf(*s, "CREATE USER \"  \" IDENTIFIED BY pw"), 1935);
+    EXPECT_EQ(OraCodeOf(*s, "CREATE ROLE \" \""), 1937);
+    EXPECT_EQ(OraCodeOf(*s, "CREATE USER \" padded \" IDENTIFIED BY pw"), 0);  // blanks around a name are kept
+}
