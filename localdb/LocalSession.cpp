@@ -363,12 +363,18 @@ std::unique_ptr<RowsCursor> LocalSession::runQuery(const std::vector<Token>& tok
 
 void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
     beginDml();
+    writeRestartingStaleReads([&] {
+        // A write that changes nothing takes each schema's write lock, waiting for it as DML does.
+        work_.exec("UPDATE main.\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
+        for (const auto& owner : owners)
+            work_.exec("UPDATE " + quoteIdentifier(owner) + ".\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
+    });
+}
+
+void LocalSession::writeRestartingStaleReads(const std::function<void()>& write) {
     for (int attempt = 0;; ++attempt) {
         try {
-            // A write that changes nothing takes each schema's write lock, waiting for it as DML does.
-            work_.exec("UPDATE main.\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
-            for (const auto& owner : owners)
-                work_.exec("UPDATE " + quoteIdentifier(owner) + ".\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
+            write();
             return;
         } catch (const SqliteFailure& failure) {
             // A transaction that has only read may hold an old snapshot: start it again.
@@ -434,22 +440,12 @@ void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     for (const auto& owner : tr.owners) requireOwnerAccess(owner, verb + " ANY TABLE", true);
     attachOwners(tr.owners);
     beginDml();
-    for (int attempt = 0;; ++attempt) {
-        try {
-            Statement st(work_.get(), tr.sql);
-            st.run();
-            rowsProcessed_ = sqlite3_changes(work_.get());
-            wroteInTransaction_ = true;
-            return;
-        } catch (const SqliteFailure& failure) {
-            if ((failure.code & 0xff) == SQLITE_BUSY && !wroteInTransaction_ && attempt < 20) {
-                work_.exec("ROLLBACK");
-                work_.exec("BEGIN");
-                continue;
-            }
-            throw;
-        }
-    }
+    writeRestartingStaleReads([&] {
+        Statement st(work_.get(), tr.sql);
+        st.run();
+        rowsProcessed_ = sqlite3_changes(work_.get());
+        wroteInTransaction_ = true;
+    });
 }
 
 void LocalSession::beginDml() {

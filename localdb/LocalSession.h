@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<RowsCursor> runQuery(const std::vector<Token>& tokens, size_t begin, size_t end);
     std::unique_ptr<RowsCursor> readRows(const Translation& translation);
     void lockSequencesOf(const std::set<std::string>& owners);
+    void writeRestartingStaleReads(const std::function<void()>& write);
     void runDml(const std::vector<Token>& tokens, size_t end);
 
     // Objects of a schema.
