@@ -345,13 +345,13 @@ std::unique_ptr<RowsCursor> LocalSession::runQuery(const std::vector<Token>& tok
     attachOwners(tr.owners);
     // NEXTVAL writes its schema's sequences, so such a query waits for the write lock as DML does
     // and, outside a transaction, commits the numbers it drew.
-    const bool drawsSequences = tr.sql.find("ORA_NEXTVAL(") != std::string::npos;
-    const bool ownTransaction = drawsSequences && !work_.inTransaction();
-    if (drawsSequences) lockSequencesOf(tr.owners);
+    const bool drawing = drawsSequences(tr);
+    const bool ownTransaction = drawing && !work_.inTransaction();
+    if (drawing) lockSequencesOf(tr.owners);
     try {
         auto rows = readRows(tr);
         if (ownTransaction) commitPending();
-        else if (drawsSequences) wroteInTransaction_ = true;
+        else if (drawing) wroteInTransaction_ = true;
         return rows;
     } catch (...) {
         if (ownTransaction && work_.inTransaction()) {
@@ -360,6 +360,8 @@ std::unique_ptr<RowsCursor> LocalSession::runQuery(const std::vector<Token>& tok
         throw;
     }
 }
+
+bool LocalSession::drawsSequences(const Translation& tr) { return tr.sql.find("ORA_NEXTVAL(") != std::string::npos; }
 
 void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
     beginDml();
@@ -440,6 +442,7 @@ void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     for (const auto& owner : tr.owners) requireOwnerAccess(owner, verb + " ANY TABLE", true);
     attachOwners(tr.owners);
     beginDml();
+    if (drawsSequences(tr)) lockSequencesOf(tr.owners);  // before the statement reads anything
     writeRestartingStaleReads([&] {
         Statement st(work_.get(), tr.sql);
         st.run();

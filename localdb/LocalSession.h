@@ -64,6 +64,7 @@ private:
     void dispatch(const std::vector<Token>& tokens, size_t end);
     std::unique_ptr<RowsCursor> runQuery(const std::vector<Token>& tokens, size_t begin, size_t end);
     std::unique_ptr<RowsCursor> readRows(const Translation& translation);
+    static bool drawsSequences(const Translation& translation);  // calls NEXTVAL
     void lockSequencesOf(const std::set<std::string>& owners);
     void writeRestartingStaleReads(const std::function<void()>& write);
     void runDml(const std::vector<Token>& tokens, size_t end);
