@@ -2,6 +2,8 @@
 
 #include "ConnectActions.h"
 #include "OperationScreen.h"
+#include "frmCreateUser.h"
+#include "frmDropUser.h"
 #include "frmMain.h"
 #include "frmRestore.h"
 
@@ -14,6 +16,10 @@ namespace {
 void ConnectScreenMenus(frmMain& window) {
     if (auto* restore = window.findChild<QAction*>(QStringLiteral("mnuEditRestore")))
         QObject::connect(restore, &QAction::triggered, &window, [] { ShowRestoreScreen(); });
+    if (auto* createUser = window.findChild<QAction*>(QStringLiteral("mnuEditCreateUser")))
+        QObject::connect(createUser, &QAction::triggered, &window, [] { ShowCreateUserScreen(); });
+    if (auto* dropUser = window.findChild<QAction*>(QStringLiteral("mnuEditDropUser")))
+        QObject::connect(dropUser, &QAction::triggered, &window, [] { ShowDropUserScreen(); });
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ private:
 // never became active.
 bool WhileModal(QWidget& screen, const std::function<void()>& open, const std::function<void()>& script);
 
+// The object name of the window's focused control; the line edit inside an editable combo box
+// answers with the combo box's name. "" when nothing in the window has the focus.
+QString FocusedControlName(const QWidget& window);
+
 // Typing as a person would: focus, select all, delete, type.
 class QLineEdit;
 void TypeInto(QLineEdit* edit, const QString& text);
