@@ -29,6 +29,7 @@ frmDropUser::frmDropUser(QWidget* parent) : OperationScreen(parent), ui(new Ui::
     setFont(UiGothicFont(kFontPointSize));
     StyleCaption(ui->Label3, kFontPointSize);
     StyleCaption(ui->Label4, kFontPointSize, true);
+    // The notice's label is as wide as its first sentence, so the text breaks after "。".
     ui->Label6->setFont(UiMinchoFont(kFontPointSize, true));
     SetRunningPanel(ui->fraMessage, TwipsToPixels(90, 0), TwipsToPixels(90, 3300));
 

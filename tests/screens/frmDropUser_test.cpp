@@ -188,6 +188,11 @@ TEST_F(DropUserScreen, Form_HasItsCaptionsPlacesFocusAndHiddenWaitNotice) {
         EXPECT_EQ(Child<QLabel>(screen, "Label3")->text(), QString::fromUtf8("対象ﾕｰｻﾞｰ："));
         EXPECT_EQ(Child<QLabel>(screen, "Label6")->text(),
                   QString::fromUtf8("削除には時間が掛かることがあります。暫くお待ちください．．．"));
+        auto* notice = Child<QLabel>(screen, "Label6");
+        // Two lines, broken after the first sentence.
+        const int sentence = notice->fontMetrics().horizontalAdvance(QString::fromUtf8("削除には時間が掛かることがあります。"));
+        EXPECT_GE(notice->width(), sentence);
+        EXPECT_LT(notice->width(), sentence + notice->fontMetrics().horizontalAdvance(QString::fromUtf8("暫")));
         EXPECT_EQ(Child<QPushButton>(screen, "cmdGo")->text(), QString::fromUtf8("実行"));
         EXPECT_EQ(Child<QPushButton>(screen, "cmdCancel")->text(), QString::fromUtf8("終了"));
         auto* list = Child<QComboBox>(screen, "cboToUser");
