@@ -3,8 +3,10 @@
 #include "ConnectActions.h"
 #include "OperationScreen.h"
 #include "frmCreateUser.h"
+#include "frmDMP.h"
 #include "frmDropUser.h"
 #include "frmMain.h"
+#include "frmOption.h"
 #include "frmRestore.h"
 
 #include <QAction>
@@ -20,6 +22,10 @@ void ConnectScreenMenus(frmMain& window) {
         QObject::connect(createUser, &QAction::triggered, &window, [] { ShowCreateUserScreen(); });
     if (auto* dropUser = window.findChild<QAction*>(QStringLiteral("mnuEditDropUser")))
         QObject::connect(dropUser, &QAction::triggered, &window, [] { ShowDropUserScreen(); });
+    if (auto* dumps = window.findChild<QAction*>(QStringLiteral("mnuEditDMP")))
+        QObject::connect(dumps, &QAction::triggered, &window, [] { ShowDumpScreen(); });
+    if (auto* options = window.findChild<QAction*>(QStringLiteral("mnuEditOption")))
+        QObject::connect(options, &QAction::triggered, &window, [] { ShowOptionScreen(); });
 }
 
 }  // namespace
