@@ -2,12 +2,9 @@
 // reference user, type the passwords and the new user, run it and answer its message boxes.
 #include "frmCreateUser.h"
 
+#include "LoggedInFixture.h"
 #include "ModalAnswerer.h"
-#include "TempDir.h"
-#include "TestDatabase.h"
 #include "UserScreensLogic.h"
-#include "basIniControl.h"
-#include "basOraCommon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,35 +26,25 @@ const std::string kSystem = "SYSTEM/manager";
 const QColor kBlue(0, 0, 255);
 
 void WithCreateUserScreen(const std::function<void(frmCreateUser&)>& script) {
-    frmCreateUser& screen = frmCreateUser::instance();
-    EXPECT_TRUE(WhileModal(screen, ShowCreateUserScreen, [&] { script(screen); }))
-        << "the screen never became the active window";
-    EXPECT_FALSE(screen.isVisible());
-}
-
-template <class T>
-T* Child(QWidget& screen, const QString& name) {
-    T* widget = screen.findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
+    WithScreen(frmCreateUser::instance(), ShowCreateUserScreen, script);
 }
 
 // Which step labels are lit: "m<index>" for lblMessage, "t<index>" for lblTitle.
 QString LitLabels(frmCreateUser& screen) {
     QStringList lit;
     for (int i = 0; i < kCreateUserStepLabelCount; ++i)
-        if (Child<QLabel>(screen, QString("lblMessage_%1").arg(i))->palette().color(QPalette::WindowText) == kBlue)
+        if (ChildOf<QLabel>(screen, QString("lblMessage_%1").arg(i))->palette().color(QPalette::WindowText) == kBlue)
             lit << QString("m%1").arg(i);
     for (int i = 0; i < 2; ++i)
-        if (Child<QLabel>(screen, QString("lblTitle_%1").arg(i))->palette().color(QPalette::WindowText) == kBlue)
+        if (ChildOf<QLabel>(screen, QString("lblTitle_%1").arg(i))->palette().color(QPalette::WindowText) == kBlue)
             lit << QString("t%1").arg(i);
     return lit.join('+');
 }
 
-class CreateUserScreen : public ::testing::Test {
+class CreateUserScreen : public LoggedInFixture {
 protected:
     void SetUp() override {
-        SetAppPath(appDir.path());
+        LoggedInFixture::SetUp();
         // SCOTT: its own tablespaces, two roles, plain privileges and one granted through a package.
         db.run(kSystem, {"CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
                          "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT", "GRANT CREATE VIEW TO SCOTT",
@@ -65,14 +52,7 @@ protected:
         db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
                                "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')"});
         db.createUser("ADAMS", "adams");
-        gHostString = "TESTDB";
-        gUserName = "SYSTEM";
-        gPassword = "manager";
-        OraOpen();
-    }
-    void TearDown() override {
-        OraClose();
-        SetAppPath(QString());
+        LogIn();
     }
 
     Texts Column(const std::string& query) {
@@ -92,9 +72,6 @@ protected:
                 db.rows(kSystem, "select DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE from dba_users where USERNAME = '" +
                                      user + "'")};
     }
-    bool UserExists(const std::string& user) {
-        return !db.rows(kSystem, "select USERNAME from dba_users where USERNAME = '" + user + "'").empty();
-    }
     Rows ScottsRows() { return db.rows("SCOTT/tiger", "select * from DEPT"); }
     QStringList Settings() {
         return {IniRead(SettingsFileName(), "CreateUser", "FROMUSER"),
@@ -104,19 +81,16 @@ protected:
     // Types the inputs as a person would; the new user is set as a paste that keeps its letter case.
     void Fill(frmCreateUser& screen, const QString& from, const QString& fromPassword, const QString& to,
               const QString& toPassword) {
-        TypeInto(Child<QComboBox>(screen, "cboFromUser")->lineEdit(), from);
-        TypeInto(Child<QLineEdit>(screen, "txtPassword_0"), fromPassword);
-        Child<QLineEdit>(screen, "txtToUser")->setText(to);
-        TypeInto(Child<QLineEdit>(screen, "txtPassword_1"), toPassword);
+        TypeInto(ChildOf<QComboBox>(screen, "cboFromUser")->lineEdit(), from);
+        TypeInto(ChildOf<QLineEdit>(screen, "txtPassword_0"), fromPassword);
+        ChildOf<QLineEdit>(screen, "txtToUser")->setText(to);
+        TypeInto(ChildOf<QLineEdit>(screen, "txtPassword_1"), toPassword);
     }
     void FillAndRun(frmCreateUser& screen, const QString& from, const QString& fromPassword, const QString& to,
                     const QString& toPassword) {
         Fill(screen, from, fromPassword, to, toPassword);
-        QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+        QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
     }
-
-    TempDir appDir;
-    TestDatabase db;
 };
 
 // ---- The whole run ----------------------------------------------------------------------------
@@ -130,17 +104,17 @@ TEST_F(CreateUserScreen, NewUser_LogsOnWithTheReferencePrivilegesRolesAndTablesp
     WithCreateUserScreen([&](frmCreateUser& screen) {
         auto connection = QObject::connect(&screen, &frmCreateUser::StepDisplayed,
                                            [&](int) { steps << LitLabels(screen); });
-        auto* from = Child<QComboBox>(screen, "cboFromUser");
+        auto* from = ChildOf<QComboBox>(screen, "cboFromUser");
         from->setCurrentIndex(from->findText("SCOTT"));  // picked from the list
-        TypeInto(Child<QLineEdit>(screen, "txtPassword_0"), " tiger ");
-        TypeInto(Child<QLineEdit>(screen, "txtToUser"), "newuser");
-        TypeInto(Child<QLineEdit>(screen, "txtPassword_1"), "pw");
-        QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+        TypeInto(ChildOf<QLineEdit>(screen, "txtPassword_0"), " tiger ");
+        TypeInto(ChildOf<QLineEdit>(screen, "txtToUser"), "newuser");
+        TypeInto(ChildOf<QLineEdit>(screen, "txtPassword_1"), "pw");
+        QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
         QObject::disconnect(connection);
         litAfterRun = LitLabels(screen);
-        EXPECT_EQ(Child<QLineEdit>(screen, "txtPassword_0")->text(), "tiger");
-        EXPECT_EQ(Child<QLineEdit>(screen, "txtToUser")->text(), "NEWUSER");
-        EXPECT_GE(Child<QGroupBox>(screen, "fraMessage")->y(), screen.height());
+        EXPECT_EQ(ChildOf<QLineEdit>(screen, "txtPassword_0")->text(), "tiger");
+        EXPECT_EQ(ChildOf<QLineEdit>(screen, "txtToUser")->text(), "NEWUSER");
+        EXPECT_GE(ChildOf<QGroupBox>(screen, "fraMessage")->y(), screen.height());
         EXPECT_EQ(screen.StepCounter(), 0);
     });
 
@@ -164,8 +138,8 @@ TEST_F(CreateUserScreen, ClicksDuringARun_StartNothing_AndASecondRunStartsFromTh
         auto clicker = QObject::connect(&screen, &frmCreateUser::StepDisplayed, [&](int step) {
             if (step != 3) return;
             const size_t seen = boxes.seen.size();
-            QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
-            QTest::mouseClick(Child<QPushButton>(screen, "cmdCancel"), Qt::LeftButton);
+            QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+            QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdCancel"), Qt::LeftButton);
             QTest::keyClick(&screen, Qt::Key_Escape);
             questionsDuringRun += int(boxes.seen.size() - seen);
             EXPECT_TRUE(screen.isVisible());
@@ -243,10 +217,10 @@ TEST_F(CreateUserScreen, FailedClone_ShowsTheFailureMessageAndKeepsTheSettings) 
             ASSERT_EQ(boxes.seen.size(), 2u) << c.from.toStdString();
             EXPECT_EQ(boxes.seen[1].line2, CreateUserText::kFailed) << c.from.toStdString();
             EXPECT_FALSE(boxes.seen[1].blue);
-            EXPECT_GE(Child<QGroupBox>(screen, "fraMessage")->y(), screen.height());
+            EXPECT_GE(ChildOf<QGroupBox>(screen, "fraMessage")->y(), screen.height());
             EXPECT_NE(gOraDatabase, nullptr);
             // The inputs stay as they were for a second try.
-            EXPECT_EQ(Child<QLineEdit>(screen, "txtToUser")->text(), c.to);
+            EXPECT_EQ(ChildOf<QLineEdit>(screen, "txtToUser")->text(), c.to);
         }
     });
     EXPECT_FALSE(UserExists("NEWUSER"));
@@ -266,21 +240,21 @@ TEST_F(CreateUserScreen, RememberedReferenceUser_AndItsPasswordAreFilledInOnlyWh
         IniWrite(SettingsFileName(), "CreateUser", "FROMUSER", c.remembered);
         IniWrite(SettingsFileName(), "CreateUser", "Password", PasswordChange("SET", "tiger"));
         WithCreateUserScreen([&](frmCreateUser& screen) {
-            EXPECT_EQ(Child<QComboBox>(screen, "cboFromUser")->currentText(), c.user) << c.remembered;
-            EXPECT_EQ(Child<QLineEdit>(screen, "txtPassword_0")->text(), c.password) << c.remembered;
-            EXPECT_EQ(Child<QLineEdit>(screen, "txtToUser")->text(), "");
-            EXPECT_EQ(Child<QLineEdit>(screen, "txtPassword_1")->text(), "");
-            EXPECT_GE(Child<QComboBox>(screen, "cboFromUser")->findText("ADAMS"), 0);
+            EXPECT_EQ(ChildOf<QComboBox>(screen, "cboFromUser")->currentText(), c.user) << c.remembered;
+            EXPECT_EQ(ChildOf<QLineEdit>(screen, "txtPassword_0")->text(), c.password) << c.remembered;
+            EXPECT_EQ(ChildOf<QLineEdit>(screen, "txtToUser")->text(), "");
+            EXPECT_EQ(ChildOf<QLineEdit>(screen, "txtPassword_1")->text(), "");
+            EXPECT_GE(ChildOf<QComboBox>(screen, "cboFromUser")->findText("ADAMS"), 0);
             EXPECT_EQ(FocusedControlName(screen), "cboFromUser");
             // Inputs of this opening do not survive into the next one.
-            TypeInto(Child<QLineEdit>(screen, "txtToUser"), "LEFTOVER");
+            TypeInto(ChildOf<QLineEdit>(screen, "txtToUser"), "LEFTOVER");
         });
     }
 }
 
 TEST_F(CreateUserScreen, Keys_UpperCaseTheNewUser_EnterMovesOn_FieldsSelectAllOnFocus) {
     WithCreateUserScreen([&](frmCreateUser& screen) {
-        auto* toUser = Child<QLineEdit>(screen, "txtToUser");
+        auto* toUser = ChildOf<QLineEdit>(screen, "txtToUser");
         TypeInto(toUser, "abcdefghijklmnopqrstuvwxyz_09$#Z");
         EXPECT_EQ(toUser->text(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ_09$#Z");
 
@@ -289,7 +263,7 @@ TEST_F(CreateUserScreen, Keys_UpperCaseTheNewUser_EnterMovesOn_FieldsSelectAllOn
             QApplication::processEvents();
             return FocusedControlName(screen);
         };
-        Child<QComboBox>(screen, "cboFromUser")->setFocus();
+        ChildOf<QComboBox>(screen, "cboFromUser")->setFocus();
         QStringList order{FocusedControlName(screen)};
         for (int i = 0; i < 4; ++i) order << pressEnter();
         EXPECT_EQ(order, (QStringList{"cboFromUser", "txtPassword_0", "txtToUser", "txtPassword_1", "cmdGo"}));
@@ -298,9 +272,9 @@ TEST_F(CreateUserScreen, Keys_UpperCaseTheNewUser_EnterMovesOn_FieldsSelectAllOn
         EXPECT_TRUE(screen.isVisible());
 
         for (const char* name : {"txtPassword_0", "txtToUser", "txtPassword_1"}) {
-            auto* field = Child<QLineEdit>(screen, name);
+            auto* field = ChildOf<QLineEdit>(screen, name);
             field->setText("SELECTED");
-            Child<QPushButton>(screen, "cmdGo")->setFocus();
+            ChildOf<QPushButton>(screen, "cmdGo")->setFocus();
             QTest::mouseClick(field, Qt::LeftButton);
             QApplication::processEvents();
             EXPECT_EQ(field->selectedText(), "SELECTED") << name;
@@ -313,8 +287,8 @@ TEST_F(CreateUserScreen, Form_HasItsCaptionsPlacesAndHiddenPanel) {
         EXPECT_EQ(screen.windowTitle(), QString::fromUtf8("ﾕｰｻﾞｰ類似作成"));
         EXPECT_EQ(screen.size(), QSize(362, 186));
         EXPECT_EQ(screen.size(), screen.maximumSize());
-        EXPECT_EQ(Child<QWidget>(screen, "Frame1")->pos(), QPoint(6, 46));
-        EXPECT_EQ(Child<QWidget>(screen, "fraMessage")->pos(), QPoint(6, 220));
+        EXPECT_EQ(ChildOf<QWidget>(screen, "Frame1")->pos(), QPoint(6, 46));
+        EXPECT_EQ(ChildOf<QWidget>(screen, "fraMessage")->pos(), QPoint(6, 220));
         const struct {
             const char* name;
             const char* text;
@@ -328,7 +302,7 @@ TEST_F(CreateUserScreen, Form_HasItsCaptionsPlacesAndHiddenPanel) {
             {"lblMessage_5", "システム権限の付加"}, {"lblMessage_6", "ロールの付加"},
         };
         for (const auto& c : captions) {
-            QWidget* w = Child<QWidget>(screen, c.name);
+            QWidget* w = ChildOf<QWidget>(screen, c.name);
             ASSERT_NE(w, nullptr);
             const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
                                                           : qobject_cast<QPushButton*>(w)->text();
@@ -340,11 +314,11 @@ TEST_F(CreateUserScreen, Form_HasItsCaptionsPlacesAndHiddenPanel) {
             EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << label->objectName().toStdString();
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
         }
-        EXPECT_EQ(Child<QLabel>(screen, "Label3")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        EXPECT_EQ(ChildOf<QLabel>(screen, "Label3")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         for (const char* name : {"txtPassword_0", "txtPassword_1"})
-            EXPECT_EQ(Child<QLineEdit>(screen, name)->echoMode(), QLineEdit::Password) << name;
-        EXPECT_EQ(Child<QLineEdit>(screen, "txtToUser")->echoMode(), QLineEdit::Normal);
-        EXPECT_TRUE(Child<QComboBox>(screen, "cboFromUser")->isEditable());
+            EXPECT_EQ(ChildOf<QLineEdit>(screen, name)->echoMode(), QLineEdit::Password) << name;
+        EXPECT_EQ(ChildOf<QLineEdit>(screen, "txtToUser")->echoMode(), QLineEdit::Normal);
+        EXPECT_TRUE(ChildOf<QComboBox>(screen, "cboFromUser")->isEditable());
     });
 }
 

@@ -2,13 +2,10 @@
 // and answer its question and the cascade question.
 #include "frmDropUser.h"
 
+#include "LoggedInFixture.h"
 #include "ModalAnswerer.h"
 #include "SessionHolder.h"
-#include "TempDir.h"
-#include "TestDatabase.h"
 #include "UserScreensLogic.h"
-#include "basIniControl.h"
-#include "basOraCommon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,64 +20,40 @@
 
 namespace {
 
-const std::string kSystem = "SYSTEM/manager";
 const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
 
 void WithDropUserScreen(const std::function<void(frmDropUser&)>& script) {
-    frmDropUser& screen = frmDropUser::instance();
-    EXPECT_TRUE(WhileModal(screen, ShowDropUserScreen, [&] { script(screen); }))
-        << "the screen never became the active window";
-    EXPECT_FALSE(screen.isVisible());
-}
-
-template <class T>
-T* Child(QWidget& screen, const char* name) {
-    T* widget = screen.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    WithScreen(frmDropUser::instance(), ShowDropUserScreen, script);
 }
 
 QString CascadeLine1(const QString& user) { return "ﾕｰｻﾞｰ[ " + user + " ]がｵﾌﾞｼﾞｪｸﾄをまだ所有しています"; }
 
-class DropUserScreen : public ::testing::Test {
+class DropUserScreen : public LoggedInFixture {
 protected:
     void SetUp() override {
-        SetAppPath(appDir.path());
+        LoggedInFixture::SetUp();
         db.createUser("ADAMS", "adams");  // owns nothing
         db.createUser("SCOTT", "tiger");
         db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER)", "INSERT INTO DEPT VALUES (10)"});
-        gHostString = "TESTDB";
-        gUserName = "SYSTEM";
-        gPassword = "manager";
-        OraOpen();
-    }
-    void TearDown() override {
-        OraClose();
-        SetAppPath(QString());
+        LogIn();
     }
 
-    bool UserExists(const QString& user) {
-        return !db.rows(kSystem, "select USERNAME from dba_users where USERNAME = '" + user.toStdString() + "'").empty();
-    }
     QString RememberedUser() { return IniRead(SettingsFileName(), "DropUser", "USER"); }
     void Run(frmDropUser& screen, const QString& user) {
-        TypeInto(Child<QComboBox>(screen, "cboToUser")->lineEdit(), user);
-        QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+        TypeInto(ChildOf<QComboBox>(screen, "cboToUser")->lineEdit(), user);
+        QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
     }
-
-    TempDir appDir;
-    TestDatabase db;
 };
 
 TEST_F(DropUserScreen, UserWithoutObjects_IsDroppedAfterOneQuestion_AndIsNotPreselectedNextTime) {
     ModalAnswerer boxes;
     WithDropUserScreen([&](frmDropUser& screen) {
-        auto* list = Child<QComboBox>(screen, "cboToUser");
+        auto* list = ChildOf<QComboBox>(screen, "cboToUser");
         const int listed = list->count();
         Run(screen, "  ADAMS ");
         EXPECT_EQ(list->currentText(), "ADAMS");
         EXPECT_EQ(list->count(), listed) << "the list is not refilled after a drop";
-        EXPECT_GE(Child<QGroupBox>(screen, "fraMessage")->y(), screen.height());
+        EXPECT_GE(ChildOf<QGroupBox>(screen, "fraMessage")->y(), screen.height());
     });
     EXPECT_EQ(boxes.Lines2(), (QStringList{DropUserQuestion("ADAMS"), DropUserDone("ADAMS")}));
     EXPECT_TRUE(boxes.seen[1].blue);
@@ -89,8 +62,8 @@ TEST_F(DropUserScreen, UserWithoutObjects_IsDroppedAfterOneQuestion_AndIsNotPres
     EXPECT_NE(gOraDatabase, nullptr);
 
     WithDropUserScreen([&](frmDropUser& screen) {
-        EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->currentText(), "");
-        EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->findText("ADAMS"), -1);
+        EXPECT_EQ(ChildOf<QComboBox>(screen, "cboToUser")->currentText(), "");
+        EXPECT_EQ(ChildOf<QComboBox>(screen, "cboToUser")->findText("ADAMS"), -1);
     });
 }
 
@@ -120,7 +93,7 @@ TEST_F(DropUserScreen, AnsweringNo_KeepsTheUserAtEitherQuestion) {
         ModalAnswerer boxes;
         boxes.Plan(c.answers);
         WithDropUserScreen([&](frmDropUser& screen) {
-            EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->currentText(), "ADAMS") << "the remembered user";
+            EXPECT_EQ(ChildOf<QComboBox>(screen, "cboToUser")->currentText(), "ADAMS") << "the remembered user";
             Run(screen, "SCOTT");
         });
         EXPECT_EQ(boxes.Lines2(), c.lines2);
@@ -150,9 +123,9 @@ TEST_F(DropUserScreen, RefusedDrops_EndInTheFailureMessage_AndTheListStaysUsable
             EXPECT_NE(gOraDatabase, nullptr);
         }
         boxes.seen.clear();
-        auto* list = Child<QComboBox>(screen, "cboToUser");
+        auto* list = ChildOf<QComboBox>(screen, "cboToUser");
         list->setCurrentIndex(list->findText("ADAMS"));
-        QTest::mouseClick(Child<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
+        QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
         EXPECT_EQ(boxes.Lines2(), (QStringList{DropUserQuestion("ADAMS"), DropUserDone("ADAMS")}));
     });
     EXPECT_TRUE(UserExists("SYSTEM"));
@@ -167,7 +140,7 @@ TEST_F(DropUserScreen, EmptyUser_IsAWarningWithTheFocusOnTheList) {
     WithDropUserScreen([&](frmDropUser& screen) {
         for (const char* typed : {"", "   "}) {
             boxes.seen.clear();
-            Child<QPushButton>(screen, "cmdGo")->setFocus();
+            ChildOf<QPushButton>(screen, "cmdGo")->setFocus();
             Run(screen, typed);
             EXPECT_EQ(boxes.Lines2(), QStringList{DropUserText::kNoUser}) << "'" << typed << "'";
             EXPECT_EQ(FocusedControlName(screen), "cboToUser");
@@ -182,20 +155,20 @@ TEST_F(DropUserScreen, Form_HasItsCaptionsPlacesFocusAndHiddenWaitNotice) {
         EXPECT_EQ(screen.windowTitle(), QString::fromUtf8("ﾕｰｻﾞｰ削除"));
         EXPECT_EQ(screen.size(), QSize(362, 103));
         EXPECT_EQ(screen.size(), screen.maximumSize());
-        EXPECT_EQ(Child<QWidget>(screen, "Frame1")->pos(), QPoint(6, 46));
-        EXPECT_EQ(Child<QWidget>(screen, "fraMessage")->pos(), QPoint(6, 220));
-        EXPECT_EQ(Child<QLabel>(screen, "Label4")->text(), QString::fromUtf8(" 削除 設定 "));
-        EXPECT_EQ(Child<QLabel>(screen, "Label3")->text(), QString::fromUtf8("対象ﾕｰｻﾞｰ："));
-        EXPECT_EQ(Child<QLabel>(screen, "Label6")->text(),
+        EXPECT_EQ(ChildOf<QWidget>(screen, "Frame1")->pos(), QPoint(6, 46));
+        EXPECT_EQ(ChildOf<QWidget>(screen, "fraMessage")->pos(), QPoint(6, 220));
+        EXPECT_EQ(ChildOf<QLabel>(screen, "Label4")->text(), QString::fromUtf8(" 削除 設定 "));
+        EXPECT_EQ(ChildOf<QLabel>(screen, "Label3")->text(), QString::fromUtf8("対象ﾕｰｻﾞｰ："));
+        EXPECT_EQ(ChildOf<QLabel>(screen, "Label6")->text(),
                   QString::fromUtf8("削除には時間が掛かることがあります。暫くお待ちください．．．"));
-        auto* notice = Child<QLabel>(screen, "Label6");
+        auto* notice = ChildOf<QLabel>(screen, "Label6");
         // Two lines, broken after the first sentence.
         const int sentence = notice->fontMetrics().horizontalAdvance(QString::fromUtf8("削除には時間が掛かることがあります。"));
         EXPECT_GE(notice->width(), sentence);
         EXPECT_LT(notice->width(), sentence + notice->fontMetrics().horizontalAdvance(QString::fromUtf8("暫")));
-        EXPECT_EQ(Child<QPushButton>(screen, "cmdGo")->text(), QString::fromUtf8("実行"));
-        EXPECT_EQ(Child<QPushButton>(screen, "cmdCancel")->text(), QString::fromUtf8("終了"));
-        auto* list = Child<QComboBox>(screen, "cboToUser");
+        EXPECT_EQ(ChildOf<QPushButton>(screen, "cmdGo")->text(), QString::fromUtf8("実行"));
+        EXPECT_EQ(ChildOf<QPushButton>(screen, "cmdCancel")->text(), QString::fromUtf8("終了"));
+        auto* list = ChildOf<QComboBox>(screen, "cboToUser");
         EXPECT_EQ(list->currentText(), "");
         EXPECT_GE(list->findText("ADAMS"), 0);
         EXPECT_EQ(FocusedControlName(screen), "cboToUser");
