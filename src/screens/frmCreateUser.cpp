@@ -48,6 +48,7 @@ frmCreateUser::frmCreateUser(QWidget* parent) : OperationScreen(parent), ui(new 
     ConnectWhenIdle(ui->cmdGo, [this] { cmdGo_Click(); });
     ConnectWhenIdle(ui->cmdCancel, [this] { cmdCancel_Click(); });
     for (QLineEdit* edit : {ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1}) SelectAllOnFocus(edit);
+    LightStepLabels(kCreateUserStepLabelCount, 2, -1, -1);  // every label in its normal colour
 }
 
 frmCreateUser::~frmCreateUser() { delete ui; }

@@ -207,9 +207,9 @@ TEST_F(CreateUserScreen, FailedClone_ShowsTheFailureMessageAndKeepsTheSettings) 
         {"SCOTT", "wrong", "NEWUSER"},  // the reference user's logon is refused
         {"scott", "tiger", "NEWUSER"},  // a lower-case name matches no dictionary row
         {"SCOTT", "tiger", "ADAMS"},    // the new user exists already
+        {"SCOTT", "tiger", "NEW USER"},  // no simple name: nothing is built from it
     };
     ModalAnswerer boxes;
-    boxes.Plan({"cmdOK", "cmdOK", "cmdOK", "cmdOK", "cmdOK", "cmdOK"});
     WithCreateUserScreen([&](frmCreateUser& screen) {
         for (const Case& c : cases) {
             boxes.seen.clear();
@@ -224,6 +224,7 @@ TEST_F(CreateUserScreen, FailedClone_ShowsTheFailureMessageAndKeepsTheSettings) 
         }
     });
     EXPECT_FALSE(UserExists("NEWUSER"));
+    EXPECT_FALSE(UserExists("NEW"));
     EXPECT_EQ(GrantsOf("ADAMS"), adams);
     EXPECT_EQ(Settings(), settings);
 }
