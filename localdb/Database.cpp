@@ -21,7 +21,15 @@ std::filesystem::path dataRoot() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return std::filesystem::current_path() / "databases";
-    return exe.parent_path() / "databases";
+    // Portable mode: with a Velmora.ini beside the programs the data stays beside them too.
+    const auto folder = exe.parent_path();
+    if (std::filesystem::is_regular_file(folder / "Velmora.ini", error)) return folder / "databases";
+    // Otherwise the user's data folder; XDG_DATA_HOME counts only as an absolute path.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "velmora" / "databases";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "velmora" / "databases";
+    return folder / "databases";
 }
 
 bool validHostName(const std::string& host) {

@@ -24,7 +24,9 @@ private:
     int code_;
 };
 
-// VELMORA_DATA when set, else the "databases" folder beside the running executable.
+// VELMORA_DATA when set; else the "databases" folder beside the running executable when a
+// Velmora.ini stands there (portable mode); else $XDG_DATA_HOME/velmora/databases
+// (~/.local/share/velmora/databases).
 std::filesystem::path dataRoot();
 
 // Creates a new database (folder) under the data root; refuses an existing one.

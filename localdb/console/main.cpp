@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "      unless --continue is given.\n"
     "  localdb demo\n"
     "      builds the demo database DEMO (SYSTEM/manager, SCOTT/tiger, HR/hr) when it is missing\n"
-    "Databases live in the folder named by VELMORA_DATA, else in \"databases\" beside this program.\n"
+    "Databases live in the folder named by VELMORA_DATA, else in \"databases\" beside this program\n"
+    "when a Velmora.ini stands there, else in $XDG_DATA_HOME/velmora/databases.\n"
     "Exit status: 0 on success, 1 on any failure.\n";
 
 int usage() {
