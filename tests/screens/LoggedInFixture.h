@@ -17,10 +17,11 @@ protected:
         OraClose();
         SetAppPath(QString());
     }
-    void LogIn() {
+    void LogIn(const QString& user = "SYSTEM", const QString& password = "manager") {
+        OraClose();
         gHostString = "TESTDB";
-        gUserName = "SYSTEM";
-        gPassword = "manager";
+        gUserName = user;
+        gPassword = password;
         OraOpen();
     }
     bool UserExists(const std::string& user) const {

@@ -105,9 +105,14 @@ TEST_F(DropUserScreen, AnsweringNo_KeepsTheUserAtEitherQuestion) {
 
 // The engine refuses these drops; the screen says so and the list can still be used.
 TEST_F(DropUserScreen, RefusedDrops_EndInTheFailureMessage_AndTheListStaysUsable) {
+    // The program is logged in as an administrator of its own.
+    db.createUser("OPERATOR", "op", {"DBA"});
+    LogIn("OPERATOR", "op");
     SessionHolder other(kBin + "/localdb", "TESTDB", "SCOTT/tiger");
     ASSERT_TRUE(other.ready());
-    const QString refused[] = {"SYSTEM",  // the program's own login
+    const QString refused[] = {"SYS",       // built-in accounts
+                               "SYSTEM",
+                               "OPERATOR",  // the program's own login
                                "SCOTT",   // connected from another program
                                "NOBODY"};  // no such user
     ModalAnswerer boxes;
@@ -128,7 +133,9 @@ TEST_F(DropUserScreen, RefusedDrops_EndInTheFailureMessage_AndTheListStaysUsable
         QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
         EXPECT_EQ(boxes.Lines2(), (QStringList{DropUserQuestion("ADAMS"), DropUserDone("ADAMS")}));
     });
+    EXPECT_TRUE(UserExists("SYS"));
     EXPECT_TRUE(UserExists("SYSTEM"));
+    EXPECT_TRUE(UserExists("OPERATOR"));
     EXPECT_TRUE(UserExists("SCOTT"));
     EXPECT_FALSE(UserExists("ADAMS"));
     EXPECT_EQ(RememberedUser(), "ADAMS");
