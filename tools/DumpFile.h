@@ -1,14 +1,21 @@
 #pragma once
 
-// The dump file: a SQLite database holding a copy of one user's schema file (taken with VACUUM INTO,
-// so it is a read-consistent snapshot) plus three tables that describe it:
-//   VELMORA$EXPORT  (KEY, VALUE)  format name and version, owner, host string, exporting user, time,
-//                                 object counts
-//   VELMORA$OBJECTS (ORDINAL, TYPE, NAME, TBL_NAME, BOOKKEEPING, ROWS)
-//                                 every object of the owner, with the row count of each table
-//   VELMORA$GRANTS  (KIND, NAME, ADMIN)  the owner's system privileges and roles, for information
-// The file is written under a temporary name in the destination folder, synced and renamed, so the
-// named file is either whole or absent.
+// The dump file (format version 2), three parts one after the other:
+//   1. the image: a page-for-page copy of one user's schema file, taken from one read transaction
+//      (a read-consistent snapshot). SQLite opens the dump as this database: the header's page
+//      count ends it, the bytes after it are not SQLite's.
+//   2. the description: a small serialized SQLite database with three tables
+//        VELMORA$EXPORT  (KEY, VALUE)  format name and version, owner, host string, exporting user,
+//                                      time, object counts
+//        VELMORA$OBJECTS (ORDINAL, TYPE, NAME, TBL_NAME, BOOKKEEPING, ROWS)
+//                                      every object of the owner, with the row count of each table
+//        VELMORA$GRANTS  (KIND, NAME, ADMIN)  the owner's system privileges and roles, for information
+//   3. the trailer (48 bytes): "VELMORA-DUMP-V2\n", the sizes of parts 1 and 2 (64-bit little
+//      endian), and the XXH3-128 digest (canonical form) of every byte of the file before it.
+// Since the image is the schema as it was, an import into an empty schema can copy it page by page.
+// Version 1 dumps hold the three tables inside the image and carry no digest; they are still read.
+// The file is written under a temporary name in the destination folder (mode 0600), synced and
+// renamed, so the named file is either whole or absent.
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +28,7 @@ struct sqlite3;
 namespace tools {
 
 inline constexpr const char* kDumpFormat = "VELMORA-EXPORT";
-inline constexpr int kDumpVersion = 1;
+inline constexpr int kDumpVersion = 2;
 inline constexpr const char* kExportVersion = "EXPORT:V01.00.00";
 
 struct DumpObject {
@@ -41,6 +48,8 @@ struct Grant {
 
 struct DumpHeader {
     int version = kDumpVersion;
+    bool digestVerified = false;  // every byte checked against the digest (version 2 and later)
+    std::int64_t imageBytes = 0;  // the length of the schema image at the start of the file
     std::string owner;
     std::string host;
     std::string exportedBy;
@@ -65,8 +74,17 @@ DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader he
                      const std::function<void(const DumpObject&)>& onTable = {});
 
 // Opens and verifies a dump: file readable (IMP-00002), a dump of this format (IMP-00010), whole
-// (IMP-00009), undamaged (IMP-00008). Returns its header.
+// (IMP-00009), undamaged (IMP-00008: a byte that differs from the digest). Returns its header.
 DumpHeader ReadDump(const std::string& dumpPath);
+
+// The line an import shows for a dump that carries no digest.
+inline constexpr const char* kUnverifiedWarning =
+    "Warning: the export file was written by format version 1, which records no digest: it could not be "
+    "verified byte for byte";
+
+// Removes the hidden temporary files (and their journals) that exports into `folder` left behind
+// when their process ended without finishing; files of running exports are kept.
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 // True for the names that belong to the engine's bookkeeping (ORA$...).
 bool IsBookkeeping(const std::string& name);
