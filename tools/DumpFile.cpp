@@ -116,30 +116,20 @@ std::uint64_t LittleEndian(const unsigned char* p) {
     return value;
 }
 
-// The XXH3-128 digest of the first `length` bytes of an open file, in canonical form. The file is
-// read in blocks of 1 MB, so memory stays flat for any size.
+// The digest of the first `length` bytes of an open file, read in blocks of 1 MB, so memory stays
+// flat for any size.
 std::array<unsigned char, kDigestBytes> Digest(int fd, std::uint64_t length) {
-    XXH3_state_t* state = XXH3_createState();
-    if (!state) throw std::bad_alloc();
-    XXH3_128bits_reset(state);
+    DumpDigest digest;
     std::vector<char> block(1 << 20);
     std::uint64_t offset = 0;
     while (offset < length) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - offset));
         const ssize_t got = ::pread(fd, block.data(), want, static_cast<off_t>(offset));
-        if (got <= 0) {
-            XXH3_freeState(state);
-            throw std::runtime_error("cannot read the export file");
-        }
-        XXH3_128bits_update(state, block.data(), static_cast<std::size_t>(got));
+        if (got <= 0) throw std::runtime_error("cannot read the export file");
+        digest.add(block.data(), static_cast<std::size_t>(got));
         offset += static_cast<std::uint64_t>(got);
     }
-    XXH128_canonical_t canonical;
-    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(state));
-    XXH3_freeState(state);
-    std::array<unsigned char, kDigestBytes> digest{};
-    std::memcpy(digest.data(), canonical.digest, kDigestBytes);
-    return digest;
+    return digest.value();
 }
 
 void WriteAll(int fd, const void* data, std::size_t size) {
@@ -199,6 +189,25 @@ pid_t ExportProcessOf(const std::string& name) {
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
+
+DumpDigest::DumpDigest() : state_(XXH3_createState()) {
+    if (!state_) throw std::bad_alloc();
+    XXH3_128bits_reset(static_cast<XXH3_state_t*>(state_));
+}
+
+DumpDigest::~DumpDigest() { XXH3_freeState(static_cast<XXH3_state_t*>(state_)); }
+
+void DumpDigest::add(const void* bytes, std::size_t size) {
+    XXH3_128bits_update(static_cast<XXH3_state_t*>(state_), bytes, size);
+}
+
+std::array<unsigned char, 16> DumpDigest::value() const {
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(static_cast<XXH3_state_t*>(state_)));
+    std::array<unsigned char, 16> digest{};
+    std::memcpy(digest.data(), canonical.digest, digest.size());
+    return digest;
+}
 
 void RemoveStaleTemporaryFiles(const std::string& folder) {
     std::error_code error;
@@ -400,15 +409,13 @@ DumpHeader ReadDump(const std::string& dumpPath) {
         const std::uint64_t descriptionBytes = LittleEndian(&trailer[24]);
         if (imageBytes > size || descriptionBytes > size || imageBytes + descriptionBytes + kTrailerBytes != size)
             throw DumpError(std::string(kDamaged) + "\nthe export file's parts do not add up to its length");
-        if (Digest(file.fd, size - kDigestBytes) != [&] {
-                std::array<unsigned char, kDigestBytes> recorded{};
-                std::memcpy(recorded.data(), &trailer[kTrailerBytes - kDigestBytes], kDigestBytes);
-                return recorded;
-            }())
+        std::memcpy(header.digest.data(), &trailer[kTrailerBytes - kDigestBytes], kDigestBytes);
+        if (Digest(file.fd, size - kDigestBytes) != header.digest)
             throw DumpError(std::string(kDamaged) +
                             "\nthe export file is damaged: its content differs from the digest recorded when it was written");
         header.digestVerified = true;
         header.imageBytes = static_cast<std::int64_t>(imageBytes);
+        header.fileBytes = static_cast<std::int64_t>(size);
         CheckImageHeader(first.data(), imageBytes, true);
         description.resize(descriptionBytes);
         if (::pread(file.fd, description.data(), description.size(), static_cast<off_t>(imageBytes)) !=
@@ -417,6 +424,7 @@ DumpHeader ReadDump(const std::string& dumpPath) {
     } else {
         header.version = 1;
         header.imageBytes = static_cast<std::int64_t>(size);
+        header.fileBytes = static_cast<std::int64_t>(size);
         CheckImageHeader(first.data(), size, false);
     }
     ::close(file.fd);

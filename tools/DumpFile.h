@@ -17,6 +17,7 @@
 // The file is written under a temporary name in the destination folder (mode 0600), synced and
 // renamed, so the named file is either whole or absent.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -50,6 +51,8 @@ struct DumpHeader {
     int version = kDumpVersion;
     bool digestVerified = false;  // every byte checked against the digest (version 2 and later)
     std::int64_t imageBytes = 0;  // the length of the schema image at the start of the file
+    std::int64_t fileBytes = 0;   // the length of the whole file as verified
+    std::array<unsigned char, 16> digest{};  // the recorded digest (version 2 and later)
     std::string owner;
     std::string host;
     std::string exportedBy;
@@ -76,6 +79,20 @@ DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader he
 // Opens and verifies a dump: file readable (IMP-00002), a dump of this format (IMP-00010), whole
 // (IMP-00009), undamaged (IMP-00008: a byte that differs from the digest). Returns its header.
 DumpHeader ReadDump(const std::string& dumpPath);
+
+// The digest a dump records (XXH3-128, canonical form) of the bytes fed to it in order.
+class DumpDigest {
+public:
+    DumpDigest();
+    ~DumpDigest();
+    DumpDigest(const DumpDigest&) = delete;
+    DumpDigest& operator=(const DumpDigest&) = delete;
+    void add(const void* bytes, std::size_t size);
+    std::array<unsigned char, 16> value() const;
+
+private:
+    void* state_;
+};
 
 // The line an import shows for a dump that carries no digest.
 inline constexpr const char* kUnverifiedWarning =

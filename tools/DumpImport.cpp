@@ -1,15 +1,11 @@
 #include "DumpImport.h"
 
 #include "Lexer.h"
-#include "SchemaFile.h"
 #include "Sqlite.h"
 
 #include <set>
 
-using localdb::Connection;
 using localdb::exec;
-using localdb::queryInteger;
-using localdb::SqliteFailure;
 using localdb::quoteIdentifier;
 using localdb::Statement;
 
@@ -19,7 +15,11 @@ namespace {
 
 const char* kDump = "velmora_dump";
 
+}  // namespace
+
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+namespace {
 
 // The statement in quoted chunks, as the import shows a statement that failed.
 std::string Chunked(const std::string& sql) {
@@ -190,103 +190,6 @@ void ImportDump(sqlite3* target, const std::string& dumpPath, const DumpHeader& 
         throw;
     }
     exec(target, "DETACH DATABASE " + std::string(kDump));
-}
-
-namespace {
-
-std::string QueryText(sqlite3* db, const std::string& sql) {
-    Statement statement(db, sql);
-    return statement.step() ? statement.text(0) : std::string();
-}
-
-// What the engine expects of a schema file and the image must share for a page copy.
-std::string FileSettings(sqlite3* db) {
-    return QueryText(db, "PRAGMA page_size") + "/" + QueryText(db, "PRAGMA encoding") + "/" +
-           QueryText(db, "PRAGMA auto_vacuum");
-}
-
-// True when the target holds nothing of the user's and its bookkeeping tables are defined as the
-// image's, so the image can take its place whole.
-bool TargetTakesTheImage(sqlite3* target, sqlite3* image) {
-    if (Statement(target, std::string("SELECT 1 FROM sqlite_master WHERE ") + localdb::schema::kUserObjectFilter)
-            .step())
-        return false;
-    if (FileSettings(target) != FileSettings(image)) return false;
-    for (Statement bookkeeping(target, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name LIKE 'ORA$%'");
-         bookkeeping.step();) {
-        const std::string name = bookkeeping.text(0);
-        if (queryInteger(target, "SELECT count(*) FROM " + quoteIdentifier(name)) != 0) return false;
-        Statement theirs(image, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
-        theirs.bind(1, name);
-        if (theirs.step() && theirs.text(0) != bookkeeping.text(1)) return false;
-    }
-    return true;
-}
-
-// Copies `pages` pages (all the rest for -1); true when the copy is complete and committed.
-bool CopyPages(sqlite3_backup* backup, sqlite3* target, int pages) {
-    const int rc = sqlite3_backup_step(backup, pages);
-    if (rc == SQLITE_DONE) return true;
-    if (rc != SQLITE_OK) throw SqliteFailure(rc, std::string("page copy failed: ") + sqlite3_errmsg(target));
-    return false;
-}
-
-}  // namespace
-
-bool ImportByPageCopy(const std::string& schemaFile, const std::string& dumpPath, const DumpHeader& header,
-                      const ImportOptions& options, Report& report) {
-    if (!header.digestVerified) return false;
-    Connection target = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
-    // The exclusive lock, taken at once or not at all: leaving WAL mode needs every other connection
-    // gone, and in exclusive locking mode the lock stays until this connection lets it go, so nobody
-    // reads the file from the check of the target until the copy is whole.
-    sqlite3_busy_timeout(target.get(), 0);
-    try {
-        exec(target.get(), "PRAGMA locking_mode=EXCLUSIVE");
-        if (QueryText(target.get(), "PRAGMA journal_mode=DELETE") != "delete") return false;
-        exec(target.get(), "BEGIN EXCLUSIVE; COMMIT");  // a file in rollback mode already: lock it now
-    } catch (const SqliteFailure& e) {
-        if ((e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED) return false;
-        throw;
-    }
-    const auto backToWal = [&] { exec(target.get(), "PRAGMA journal_mode=WAL"); };
-    Connection image = Connection::openPlain(dumpPath, SQLITE_OPEN_READONLY);
-    // The dump stays read-locked for the whole copy: nothing changes it between the pages.
-    exec(image.get(), "BEGIN");
-    queryInteger(image.get(), "SELECT count(*) FROM sqlite_master");
-    if (!TargetTakesTheImage(target.get(), image.get())) {
-        backToWal();
-        return false;
-    }
-    exec(target.get(), "PRAGMA synchronous=FULL");
-    sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", image.get(), "main");
-    if (!backup) localdb::throwSqlite(target.get(), sqlite3_errcode(target.get()));
-    try {
-        const std::int64_t pages =
-            header.imageBytes / std::max<std::int64_t>(1, queryInteger(image.get(), "PRAGMA page_size"));
-        // Half, the rest but one page, the last page with the commit: room for the test hooks.
-        const int half = static_cast<int>(std::max<std::int64_t>(1, pages / 2));
-        bool done = CopyPages(backup, target.get(), half);
-        if (!done && options.midCopy) options.midCopy();
-        if (!done) done = CopyPages(backup, target.get(), static_cast<int>(std::max<std::int64_t>(1, pages - half - 1)));
-        if (!done && options.beforeCommit) options.beforeCommit();
-        while (!done) done = CopyPages(backup, target.get(), -1);
-    } catch (...) {
-        sqlite3_backup_finish(backup);  // rolls the target back
-        try { backToWal(); } catch (...) {}
-        throw;
-    }
-    const int finished = sqlite3_backup_finish(backup);
-    if (finished != SQLITE_OK) localdb::throwSqlite(target.get(), finished);
-    exec(image.get(), "COMMIT");
-    // A dump written from a schema file the engine never prepared lacks its bookkeeping table.
-    localdb::schema::prepare(target.get());
-    backToWal();
-    target.close();
-    for (const DumpObject& o : header.objects)
-        if (!o.bookkeeping && o.type == "table")
-            report.line(TableLine(". . importing table", Quoted(o.name), o.rows, " rows imported"));
-    return true;
 }
 
 void ShowDump(const DumpHeader& header, const std::string& dumpPath, const std::string& toUser, Report& report) {

@@ -22,15 +22,8 @@ struct ImportOptions {
 void ImportDump(sqlite3* target, const std::string& dumpPath, const DumpHeader& header,
                 const ImportOptions& options, Report& report);
 
-// The fast path for a target that owns no objects: copies the dump's image page by page into the
-// target's schema file with SQLite's online backup, in one transaction of the schema file, holding
-// the file's exclusive lock from before the target is checked until the copy is whole (a session of
-// another process waits for it and never sees half a copy). Returns false, having changed nothing,
-// when the path does not apply: the dump has no digest (format version 1), the target holds objects,
-// another connection has the schema file open, or the files differ in page size, text encoding or
-// auto-vacuum. Prints the same line per table as ImportDump, with the counts of the dump's list.
-bool ImportByPageCopy(const std::string& schemaFile, const std::string& dumpPath, const DumpHeader& header,
-                      const ImportOptions& options, Report& report);
+// "NAME" as the import shows a table's name.
+std::string Quoted(const std::string& name);
 
 // Lists the dump's contents as an import with SHOW=Y does, without importing.
 void ShowDump(const DumpHeader& header, const std::string& dumpPath, const std::string& toUser, Report& report);

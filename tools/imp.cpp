@@ -2,6 +2,7 @@
 //   imp user/password@host FILE=file FROMUSER=owner TOUSER=user LOG=log [IGNORE=Y] [SHOW=Y]
 
 #include "DumpImport.h"
+#include "PageCopy.h"
 #include "Logon.h"
 #include "Sqlite.h"
 #include "Utility.h"
