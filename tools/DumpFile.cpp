@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +167,48 @@ void AppendDescriptionAndDigest(const fs::path& file, const std::string& descrip
     ::close(fd);
 }
 
+// A descriptor closed when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() { close(); }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+// True when the schema file itself holds every committed page, so its bytes are the snapshot of the
+// transaction `source` holds the write lock in: not in WAL mode, or the WAL checkpointed to its end
+// (asked here of a second connection, as a connection cannot checkpoint inside its transaction; with
+// the write lock held, no commit can add to the WAL afterwards).
+bool FileHoldsEveryCommit(sqlite3* source, const std::string& schemaFile) {
+    Statement mode(source, "PRAGMA journal_mode");
+    if (!mode.step() || sqlite3_stricmp(mode.text(0).c_str(), "wal") != 0) return true;
+    Connection checkpointer = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
+    Statement checkpoint(checkpointer.get(), "PRAGMA wal_checkpoint(PASSIVE)");
+    return checkpoint.step() && checkpoint.integer(0) == 0 && checkpoint.integer(1) == checkpoint.integer(2);
+}
+
+// The first `bytes` bytes of an open file into a new file, in blocks of 1 MB.
+void CopyBytes(int from, const fs::path& to, std::int64_t bytes) {
+    const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) throw SqliteFailure(SQLITE_CANTOPEN, "cannot open " + to.string());
+    std::vector<char> block(1 << 20);
+    try {
+        for (std::int64_t offset = 0; offset < bytes;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(block.size(), bytes - offset));
+            const ssize_t got = ::pread(from, block.data(), want, static_cast<off_t>(offset));
+            if (got <= 0) throw std::runtime_error("cannot read the schema file");
+            WriteAll(out, block.data(), static_cast<std::size_t>(got));
+            offset += got;
+        }
+    } catch (...) {
+        ::close(out);
+        throw;
+    }
+    ::close(out);
+}
+
 // "." + name + "." + pid + ".tmp": the temporary name of an export by process pid.
 fs::path TemporaryName(const fs::path& folder, const fs::path& target, pid_t pid) {
     return folder / ("." + target.filename().string() + "." + std::to_string(pid) + ".tmp");
@@ -233,7 +276,7 @@ std::int64_t DumpHeader::sequences() const {
     return 0;
 }
 
-DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader header,
+DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath, DumpHeader header,
                      const std::function<void(const DumpObject&)>& onTable) {
     const fs::path target(dumpPath);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -257,25 +300,44 @@ DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader he
     if (created < 0) throw SqliteFailure(SQLITE_CANTOPEN, "cannot create " + temp.string() + ": " + std::strerror(errno));
     ::close(created);
 
+    // Declared before the connection, so it is closed after it: closing any descriptor of a file
+    // drops every lock this process holds on it, SQLite's included.
+    Descriptor schemaBytes;
     {
-        // One read transaction held over the whole copy: a consistent snapshot even while other
-        // sessions write. The pages are copied as they are; nothing is rebuilt.
-        Connection dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
-        exec(dump.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
-        exec(schema, "BEGIN");
+        Connection source = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
+        sqlite3_busy_timeout(source.get(), localdb::kBusyTimeoutMs);
+        Connection dump;
+        exec(source.get(), "BEGIN IMMEDIATE");
         try {
-            queryInteger(schema, "SELECT count(*) FROM main.sqlite_master");
-            sqlite3_backup* backup = sqlite3_backup_init(dump.get(), "main", schema, "main");
-            if (!backup) localdb::throwSqlite(dump.get(), sqlite3_errcode(dump.get()));
-            const int stepped = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            if (stepped != SQLITE_DONE) throw SqliteFailure(stepped, sqlite3_errstr(stepped));
-            if (finished != SQLITE_OK) localdb::throwSqlite(dump.get(), finished);
+            const std::int64_t bytes = queryInteger(source.get(), "PRAGMA page_count") *
+                                       queryInteger(source.get(), "PRAGMA page_size");
+            if (FileHoldsEveryCommit(source.get(), schemaFile)) {
+                schemaBytes.fd = ::open(schemaFile.c_str(), O_RDONLY | O_CLOEXEC);
+                if (schemaBytes.fd < 0) throw std::runtime_error("cannot open " + schemaFile);
+                CopyBytes(schemaBytes.fd, temp, bytes);
+            } else {
+                // The backup reads from a connection in a read transaction (not from one that
+                // holds the write lock); begun under that lock, it sees the latest commit.
+                Connection reader = Connection::openPlain(schemaFile, SQLITE_OPEN_READONLY);
+                sqlite3_busy_timeout(reader.get(), localdb::kBusyTimeoutMs);
+                exec(reader.get(), "BEGIN");
+                queryInteger(reader.get(), "SELECT count(*) FROM sqlite_master");
+                dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
+                exec(dump.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+                sqlite3_backup* backup = sqlite3_backup_init(dump.get(), "main", reader.get(), "main");
+                if (!backup) localdb::throwSqlite(dump.get(), sqlite3_errcode(dump.get()));
+                const int stepped = sqlite3_backup_step(backup, -1);
+                const int finished = sqlite3_backup_finish(backup);
+                if (stepped != SQLITE_DONE) throw SqliteFailure(stepped, sqlite3_errstr(stepped));
+                if (finished != SQLITE_OK) localdb::throwSqlite(dump.get(), finished);
+            }
         } catch (...) {
-            sqlite3_exec(schema, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(source.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        exec(schema, "COMMIT");
+        exec(source.get(), "COMMIT");
+        source.close();
+        if (!dump.get()) dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
         // The copy keeps the source's header, WAL mode included; a dump is a plain rollback file
         // that opens read-only without companions.
         exec(dump.get(), "PRAGMA journal_mode=DELETE");
@@ -287,6 +349,7 @@ DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader he
         }
         dump.close();
     }
+    schemaBytes.close();
     header.version = kDumpVersion;
     header.created = LocalTimeNow("%Y-%m-%d %H:%M:%S");
     AppendDescriptionAndDigest(temp, SerializedHeader(header));

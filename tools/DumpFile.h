@@ -1,8 +1,8 @@
 #pragma once
 
 // The dump file (format version 2), three parts one after the other:
-//   1. the image: a page-for-page copy of one user's schema file, taken from one read transaction
-//      (a read-consistent snapshot). SQLite opens the dump as this database: the header's page
+//   1. the image: a page-for-page copy of one user's schema file, taken in one transaction (a
+//      read-consistent snapshot). SQLite opens the dump as this database: the header's page
 //      count ends it, the bytes after it are not SQLite's.
 //   2. the description: a small serialized SQLite database with three tables
 //        VELMORA$EXPORT  (KEY, VALUE)  format name and version, owner, host string, exporting user,
@@ -70,10 +70,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Copies the open schema into dumpPath (replacing a file of that name) and describes it in the
+// Copies the schema file into dumpPath (replacing a file of that name) and describes it in the
 // header. onTable is called for every user table once its rows are counted. Throws on failure and
 // leaves neither dumpPath changed nor the temporary file behind.
-DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader header,
+//
+// The copy is taken while holding the schema's write lock (other sessions read on; a commit waits
+// until the copy is taken): when every committed page is in the schema file itself (its WAL fully
+// checkpointed, which the export asks for) the file's bytes are copied in large blocks; otherwise
+// SQLite's online backup copies the pages of the same snapshot one by one.
+DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath, DumpHeader header,
                      const std::function<void(const DumpObject&)>& onTable = {});
 
 // Opens and verifies a dump: file readable (IMP-00002), a dump of this format (IMP-00010), whole

@@ -75,13 +75,12 @@ protected:
     }
 
     DumpHeader Export(const std::string& to) {
-        Connection db = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
         DumpHeader header;
         header.owner = "SCOTT";
         header.host = "TESTDB";
         header.exportedBy = "SYSTEM";
         header.grants = {{"SYSTEM PRIVILEGE", "CREATE SESSION", false}, {"ROLE", "CONNECT", true}};
-        return WriteDump(db.get(), to, header);
+        return WriteDump(schema, to, header);
     }
 
     // A target schema with one table of its own.
@@ -180,6 +179,26 @@ TEST_F(DumpFile, ExportReplacesAnOldDumpWholeOrNotAtAll) {
     EXPECT_TRUE(fs::is_directory(other + "/inside"));
     EXPECT_THROW(Export(dir.stdPath() + "/no such folder/x.DMP"), SqliteFailure);
     EXPECT_EQ(Files(dir.stdPath()), (Rows{"SCOTT.db", "SCOTT@TESTDB_20240101000000.DMP", "other.DMP"}));
+}
+
+TEST_F(DumpFile, ExportBesideAReaderOfAnOlderState_CopiesTheLatestCommit) {
+    // A reader keeps an older state, so the WAL cannot be checkpointed to its end: the pages are
+    // copied through SQLite from the export's own transaction instead of the file's bytes.
+    Connection reader = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
+    exec(reader.get(), "BEGIN");
+    EXPECT_EQ(localdb::queryInteger(reader.get(), "SELECT count(*) FROM EMP"), 500);
+    Connection writer = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
+    exec(writer.get(), "PRAGMA wal_autocheckpoint = 0; INSERT INTO EMP VALUES(501, 20)");
+    const DumpHeader header = Export(dump);
+    EXPECT_EQ(localdb::queryInteger(reader.get(), "SELECT count(*) FROM EMP"), 500);
+    exec(reader.get(), "COMMIT");
+    EXPECT_EQ(Query(dump, "SELECT count(*) FROM EMP"), Rows{"501"});
+    EXPECT_EQ(ReadDump(dump).objects.size(), header.objects.size());
+    for (const DumpObject& o : header.objects) {
+        if (o.name == "EMP") {
+            EXPECT_EQ(o.rows, 501);
+        }
+    }
 }
 
 TEST_F(DumpFile, StaleTemporaryFilesOfEndedExports_AreRemovedByTheNextExport) {
