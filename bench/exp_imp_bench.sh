@@ -35,21 +35,34 @@ pg_started=""
 stop_pg() { if [[ -n $pg_started ]]; then runuser -u postgres -- "$pgbin/pg_ctl" -D "$work/pg/data" -m fast stop >/dev/null 2>&1 || true; pg_started=""; fi; }
 
 # measure NAME COMMAND...: runs the command REPS times (after PREPARE, when set) and keeps the best
-# time and the largest peak memory.
-declare -A seconds memory
+# time and the largest peak memory. With BESIDE_CP=1, each run follows a cp + fsync of the dump, and
+# the median of the per-run ratios is kept as well: on a shared machine the load changes from minute
+# to minute, and runs side by side see the same load.
+declare -A seconds memory ratios
 measure() {
   local name=$1; shift
-  local best="" peak=0
+  local best="" peak=0 list=()
   for ((i = 0; i < reps; i++)); do
     [[ -n ${PREPARE:-} ]] && eval "$PREPARE"
+    if [[ -n ${BESIDE_CP:-} ]]; then
+      rm -f "$work/copy.dmp"
+      /usr/bin/time -f "%e" -o "$work/cptime" sh -c "cp '$work/bench.dmp' '$work/copy.dmp' && sync '$work/copy.dmp'"
+      rm -f "$work/copy.dmp"
+    fi
     /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>&1 || { echo "$name failed:" >&2; cat "$work/out" >&2; exit 1; }
     read -r t m <"$work/time"
     if [[ -z $best ]] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
     (( m > peak )) && peak=$m
+    [[ -n ${BESIDE_CP:-} ]] && list+=("$(awk -v t="$t" -v c="$(cat "$work/cptime")" 'BEGIN{printf "%.2f", t / (c > 0 ? c : 0.01)}')")
   done
   seconds[$name]=$best
   memory[$name]=$peak
-  printf '  %-34s %8.2f s %8d KB\n' "$name" "$best" "$peak"
+  if ((${#list[@]})); then
+    ratios[$name]=$(printf '%s\n' "${list[@]}" | sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
+    printf '  %-34s %8.2f s %8d KB   %s x cp + fsync run beside (median)\n' "$name" "$best" "$peak" "${ratios[$name]}"
+  else
+    printf '  %-34s %8.2f s %8d KB\n' "$name" "$best" "$peak"
+  fi
 }
 
 echo "Preparing $host in $work ..."
@@ -57,9 +70,10 @@ echo "Preparing $host in $work ..."
 bench_schema=$("$bin/exp_imp_bench_setup" schema $host BENCH)
 echo "  schema file of BENCH: $(du -m "$bench_schema" | cut -f1) MB"
 
-echo "Export (a page copy from one read transaction, then the digest)"
-measure exp "$bin/exp" $logon owner=BENCH file="$work/bench.dmp" log="$work/exp.log"
+echo "Export (the schema file's pages copied under its write lock, then the digest)"
+"$bin/exp" $logon owner=BENCH file="$work/bench.dmp" >/dev/null
 echo "  dump: $(du -m "$work/bench.dmp" | cut -f1) MB"
+BESIDE_CP=1 measure exp "$bin/exp" $logon owner=BENCH file="$work/bench.dmp" log="$work/exp.log"
 PREPARE='rm -f "$work/floor.db"' measure "VACUUM INTO + fsync" \
   sh -c "sqlite3 '$bench_schema' \"VACUUM INTO '$work/floor.db'\" && sync '$work/floor.db'"
 PREPARE='rm -f "$work/copy.dmp"' measure "cp + fsync of the dump" \
@@ -69,7 +83,7 @@ PREPARE='rm -f "$work/copy.dmp"' measure "cp + fsync of the dump" \
 
 echo "Import into an existing empty user (a page copy) and into a user owning a table (rows)"
 recreate='"$bin/exp_imp_bench_setup" recreate $host TARGET'
-PREPARE=$recreate measure imp "$bin/imp" $logon file="$work/bench.dmp" fromuser=BENCH touser=TARGET log="$work/imp.log"
+PREPARE=$recreate BESIDE_CP=1 measure imp "$bin/imp" $logon file="$work/bench.dmp" fromuser=BENCH touser=TARGET log="$work/imp.log"
 PREPARE="$recreate owned" measure "imp, row path" "$bin/imp" $logon file="$work/bench.dmp" fromuser=BENCH touser=TARGET log="$work/imp.log"
 # The floor: the same objects created and filled from the attached dump in one transaction.
 user_objects="name NOT LIKE 'sqlite%' AND name NOT LIKE 'VELMORA\$%' AND name NOT LIKE 'ORA\$%' AND tbl_name NOT LIKE 'ORA\$%'"
@@ -122,8 +136,8 @@ fi
 ratio() { awk "BEGIN{printf \"%.2f\", $1 / $2}"; }
 echo
 echo "Ratios"
-echo "  exp / cp + fsync:             $(ratio "${seconds[exp]}" "${seconds[cp + fsync of the dump]}")   (goal <= 2)"
-echo "  imp / cp + fsync:             $(ratio "${seconds[imp]}" "${seconds[cp + fsync of the dump]}")   (goal <= 2)"
+echo "  exp / cp + fsync:             $(ratio "${seconds[exp]}" "${seconds[cp + fsync of the dump]}") best against best, ${ratios[exp]} median side by side   (goal <= 2)"
+echo "  imp / cp + fsync:             $(ratio "${seconds[imp]}" "${seconds[cp + fsync of the dump]}") best against best, ${ratios[imp]} median side by side   (goal <= 2)"
 echo "  exp / VACUUM INTO:            $(ratio "${seconds[exp]}" "${seconds[VACUUM INTO + fsync]}")"
 echo "  imp / ATTACH + INSERT SELECT: $(ratio "${seconds[imp]}" "${seconds[ATTACH + INSERT SELECT]}")"
 echo "  imp row path / cp + fsync:    $(ratio "${seconds[imp, row path]}" "${seconds[cp + fsync of the dump]}")"

@@ -5,6 +5,7 @@
 #include "Sqlite.h"
 #include "localdb.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -165,6 +166,9 @@ void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header
         const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kBlock), image - offset));
         if (ReadAt(dump.fd, block.data(), want, offset) != want) throw DumpError(changed);
         digest.add(block.data(), want);
+        // The image is a rollback-mode file; the engine keeps schema files in WAL mode, which the
+        // two format bytes of the header say (what PRAGMA journal_mode=WAL would write).
+        if (offset == 0 && want > 19) block[18] = block[19] = 2;
         WriteAt(schema, block.data(), want, offset);
         offset += static_cast<off_t>(want);
         if (!halfway && offset >= image / 2) {
@@ -237,11 +241,15 @@ bool ImportByPageCopy(const std::string& schemaFile, const std::string& dumpPath
     }
     target = Connection();
     schema.close();
-    // Back in WAL mode with the engine's settings; the bookkeeping table a dump of a schema file the
-    // engine never prepared lacks.
-    Connection engine(localdb::openSchemaConnection(schemaFile));
-    localdb::schema::prepare(engine.get());
-    engine.close();
+    // A dump of a schema file the engine never prepared lacks its bookkeeping table.
+    const bool prepared = std::any_of(header.objects.begin(), header.objects.end(), [](const DumpObject& o) {
+        return o.type == "table" && o.name == localdb::schema::kSequencesTable;
+    });
+    if (!prepared) {
+        Connection engine(localdb::openSchemaConnection(schemaFile));
+        localdb::schema::prepare(engine.get());
+        engine.close();
+    }
     for (const DumpObject& o : header.objects)
         if (!o.bookkeeping && o.type == "table")
             report.line(TableLine(". . importing table", Quoted(o.name), o.rows, " rows imported"));

@@ -248,6 +248,15 @@ TEST_F(ExpImp, FailedExports_EndWithTheirMessageAndWriteNoFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.stdPath()), {}), 0);
 }
 
+// The journal mode and SQLite's own check of the schema file of `user`: "wal ok" for a sound one.
+std::string SchemaState(const TestDatabase& db, const std::string& user) {
+    const auto file = db.logon("system/manager")->schemaFile(user).string();
+    localdb::Connection schema = localdb::Connection::openPlain(file, SQLITE_OPEN_READWRITE);
+    localdb::Statement mode(schema.get(), "PRAGMA journal_mode");
+    localdb::Statement check(schema.get(), "PRAGMA integrity_check");
+    return (mode.step() ? mode.text(0) : "?") + " " + (check.step() ? check.text(0) : "?");
+}
+
 // Starts imp into `toUser` with the fault hook set, waits until it stops itself there and returns its
 // process id (0 when it ended instead).
 pid_t StartStoppedImport(const std::string& logonText, const QString& dump, const std::string& toUser,
@@ -298,10 +307,26 @@ TEST_F(ExpImp, KilledImport_LeavesTheTargetUnchanged) {
         EXPECT_EQ(shown.find("manager"), std::string::npos);
         EXPECT_NE(shown.find("system/*******@"), std::string::npos);
 
+        // Meanwhile another program's connection reads nothing of a page copy: the file is locked.
+        // Rows copied under a transaction leave the file readable as it was.
+        {
+            const auto file = db.logon("system/manager")->schemaFile(c.user).string();
+            localdb::Connection other = localdb::Connection::openPlain(file, SQLITE_OPEN_READONLY);
+            const bool pageCopy = std::string(c.user) == "EMPTY";
+            try {
+                EXPECT_EQ(localdb::queryInteger(other.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'EMP'"), 0);
+                EXPECT_FALSE(pageCopy) << "the schema file was readable during the page copy";
+            } catch (const localdb::SqliteFailure& e) {
+                EXPECT_TRUE(pageCopy) << e.what();
+                EXPECT_EQ(e.code & 0xff, SQLITE_BUSY) << e.what();
+            }
+        }
+
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_EQ(db.rows(logonAs, "SELECT OBJECT_NAME, OBJECT_TYPE FROM USER_OBJECTS ORDER BY 1, 2"), before);
+        EXPECT_EQ(SchemaState(db, c.user), "wal ok");
     }
     // Nothing is left locked: the same imports run through afterwards.
     for (const char* user : {"BLAKE", "EMPTY"}) {
@@ -329,6 +354,7 @@ TEST_F(ExpImp, PageCopyAndRowCopy_GiveTheSameSchema) {
     const ToolRun fast = Start("imp", arguments + QStringList{"touser=FAST"});
     ASSERT_EQ(fast.exitCode, 0) << fast.output.toStdString();
     EXPECT_TRUE(HoldsTheImage(db, dump, "FAST"));
+    EXPECT_EQ(SchemaState(db, "FAST"), "wal ok");
     ExpectLine(fast, ". . importing table                          \"EMP\"          3 rows imported");
     EXPECT_EQ(fast.lastLine(), "Import terminated successfully without warnings.");
     {
