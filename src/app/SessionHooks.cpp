@@ -1,10 +1,14 @@
 #include "SessionHooks.h"
 
 #include "ConnectActions.h"
+#include "OperationScreen.h"
+#include "frmDMP.h"
 #include "frmMain.h"
+#include "frmOption.h"
 #include "frmRestore.h"
 
 #include <QAction>
+#include <QPointer>
 
 namespace {
 
@@ -12,6 +16,10 @@ namespace {
 void ConnectScreenMenus(frmMain& window) {
     if (auto* restore = window.findChild<QAction*>(QStringLiteral("mnuEditRestore")))
         QObject::connect(restore, &QAction::triggered, &window, [] { ShowRestoreScreen(); });
+    if (auto* dumps = window.findChild<QAction*>(QStringLiteral("mnuEditDMP")))
+        QObject::connect(dumps, &QAction::triggered, &window, [] { ShowDumpScreen(); });
+    if (auto* options = window.findChild<QAction*>(QStringLiteral("mnuEditOption")))
+        QObject::connect(options, &QAction::triggered, &window, [] { ShowOptionScreen(); });
 }
 
 }  // namespace
@@ -19,4 +27,9 @@ void ConnectScreenMenus(frmMain& window) {
 void InstallSessionHooks(frmMain& window) {
     window.setSessionHooks({LoginAction, CloseSessionAction});
     ConnectScreenMenus(window);
+    // A screen that cannot reopen the shared session after its run leaves the program not
+    // connected; the window must not go on saying 接続中.
+    OperationScreen::SetSessionLostHandler([target = QPointer<frmMain>(&window)] {
+        if (target) target->showNotConnectedState();
+    });
 }

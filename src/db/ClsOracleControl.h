@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 struct ToolCommand;
 
 // The operations object: one per screen action. Properties are plain texts, empty when new.
@@ -20,6 +22,10 @@ public:
     QString ImportExePath;
     QString ExportExePath;
     QString DmpPath;
+
+    // DropUser's question when the plain drop is refused: line 1 and line 2 of the question, true
+    // for yes. The screen sets it (to its yes/no box); unset, the answer is no.
+    std::function<bool(const QString& line1, const QString& line2)> ConfirmCascade;
 
     void CreateUser();
     void DropUser();

@@ -2,7 +2,6 @@
 
 #include "ClsOracleControl.h"
 
-#include "Msg_YesNo.h"
 #include "OracleNames.h"
 #include "RaisedError.h"
 #include "UserStatements.h"
@@ -145,7 +144,8 @@ void ClsOracleControl::DropUser() {
         return;
     }
 
-    if (!AskYesNo(CascadeQuestionLine1(FromUser), CascadeQuestionLine2(FromUser))) {
+    const bool cascade = ConfirmCascade && ConfirmCascade(CascadeQuestionLine1(FromUser), CascadeQuestionLine2(FromUser));
+    if (!cascade) {
         ReleaseSharedSession();
         throw RaisedError(kProgramError, kDropUserSource, QStringLiteral("削除中止"));
     }

@@ -2,9 +2,6 @@
 
 #include "RaisedError.h"
 
-#include <QComboBox>
-#include <QListWidget>
-#include <QStringList>
 
 QString gHostString;
 QString gUserName;
@@ -19,22 +16,6 @@ const QString kSetDateFormatSql = QStringLiteral("ALTER SESSION SET NLS_DATE_FOR
 const QString kUserListSql =
     QStringLiteral(" SELECT NAME FROM SYS.USER$ ") + QChar(13) + QStringLiteral(" WHERE TYPE#=1 ORDER BY NAME ");
 constexpr int kReadOnly = 4;
-
-// The user names in query order. Read in full before the list is touched, so a failing query
-// leaves the list as it was.
-QStringList QueryUserNames() {
-    if (!gOraDatabase)
-        throw RaisedError(kProgramError, QStringLiteral("FillUserList"),
-                          QStringLiteral("データベースに接続されていません"));
-    std::unique_ptr<OraResultSet> rows = gOraDatabase->OpenResultSet(kUserListSql, kReadOnly);
-    rows->MoveToFirst();
-    QStringList names;
-    while (!rows->AtEnd()) {
-        names << rows->Field(QStringLiteral("NAME")).toString();
-        rows->MoveToNext();
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -55,16 +36,16 @@ void OraClose() {
     gOraSession.reset();
 }
 
-void FillUserList(QComboBox* list) {
-    const QStringList names = QueryUserNames();
-    list->clear();
-    list->addItems(names);
-    list->setCurrentIndex(-1);
-}
-
-void FillUserList(QListWidget* list) {
-    const QStringList names = QueryUserNames();
-    list->clear();
-    list->addItems(names);
-    list->setCurrentRow(-1);
+QStringList FillUserList() {
+    if (!gOraDatabase)
+        throw RaisedError(kProgramError, QStringLiteral("FillUserList"),
+                          QStringLiteral("データベースに接続されていません"));
+    std::unique_ptr<OraResultSet> rows = gOraDatabase->OpenResultSet(kUserListSql, kReadOnly);
+    rows->MoveToFirst();
+    QStringList names;
+    while (!rows->AtEnd()) {
+        names << rows->Field(QStringLiteral("NAME")).toString();
+        rows->MoveToNext();
+    }
+    return names;
 }

@@ -3,10 +3,8 @@
 #include "OraComponent.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
-
-class QComboBox;
-class QListWidget;
 
 // The shared session of the program.
 extern QString gHostString;
@@ -18,6 +16,6 @@ extern std::shared_ptr<OraDatabase> gOraDatabase;
 void OraOpen();   // raises the component's error
 void OraClose();  // never raises
 
-// Fills the list with the database's user names in query order; nothing selected. Raises on failure.
-void FillUserList(QComboBox* list);
-void FillUserList(QListWidget* list);
+// The database's user names in query order, for a screen to fill its user list with. Raises on
+// failure (no open session, or a login that may not read the user table).
+QStringList FillUserList();

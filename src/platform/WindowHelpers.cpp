@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRubberBand>
 #include <QScreen>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -135,6 +138,12 @@ int PixelsToTwips(int pixels) {
     return static_cast<int>(std::lround(pixels * kTwipsPerInch / LogicalDpi()));
 }
 
+QPoint TwipsToPixels(int leftTwips, int topTwips) { return QPoint(TwipsToPixels(leftTwips), TwipsToPixels(topTwips)); }
+
+QSize DialogClientSize(int widthTwips, int heightTwips) {
+    return QSize(TwipsToPixels(widthTwips) - 6, TwipsToPixels(heightTwips) - 30);
+}
+
 QColor OleColorToQColor(qint32 color) {
     const quint32 value = static_cast<quint32>(color);
     if (value & 0x80000000u) {
@@ -177,6 +186,43 @@ QFont UiGothicFont(qreal pointSize, bool bold) { return FontOf(kGothicFamilies, 
 QFont UiMinchoFont(qreal pointSize, bool bold) { return FontOf(kMinchoFamilies + kGothicFamilies, pointSize, bold); }
 
 void SetTextColor(QWidget* widget, qint32 color) { SetWindowTextColor(widget, OleColorToQColor(color)); }
+
+void StyleCaption(QWidget* label, qreal pointSize, bool bold) {
+    label->setFont(UiGothicFont(pointSize, bold));
+    SetTextColor(label, kCaptionColor);
+}
+
+namespace {
+
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn) return false;
+        auto* field = static_cast<QLineEdit*>(watched);
+        // A click places the caret after the focus arrived (and a click into a selection clears it),
+        // so select once it has; otherwise at once, before any key typed next.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, field, [field] {
+                if (field->hasFocus()) field->selectAll();
+            });
+        else
+            field->selectAll();
+        return false;
+    }
+};
+
+}  // namespace
+
+void SelectAllOnFocus(QLineEdit* field) {
+    // Found by name: the filter class has no meta-object of its own to search by.
+    const QString name = QStringLiteral("SelectAllOnFocus");
+    if (!field || field->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new SelectAllFilter(field);
+    filter->setObjectName(name);
+    field->installEventFilter(filter);
+}
 
 void SetEtchedLines(QFrame* darkLine, QFrame* whiteLine) {
     SetWindowTextColor(darkLine, QColor(128, 128, 128));

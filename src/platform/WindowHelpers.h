@@ -8,10 +8,15 @@
 #include <QVector>
 
 class QFrame;
+class QLineEdit;
 class QWidget;
 
 // Window and key helpers that every window of the program uses. They live in platform (not app)
 // because the message boxes and the chooser need them too.
+//
+// Usage in a screen's constructor and load:
+//   StyleCaption(ui->Label1, 9.75);  SelectAllOnFocus(ui->txtExport);  EnterAsTab::install(this);
+//   setFixedSize(DialogClientSize(5520, 3480));  ui->Frame1->move(TwipsToPixels(90, 690));  CenterForm(this);
 
 void CenterForm(QWidget* form);     // centres the window on its screen (may go negative)
 // Where CenterForm puts a window of that outer size on that screen area.
@@ -48,6 +53,18 @@ private:
 // Twips <-> pixels at the screen's logical DPI (15 twips per pixel at 96 DPI).
 int TwipsToPixels(int twips);
 int PixelsToTwips(int pixels);
+QPoint TwipsToPixels(int leftTwips, int topTwips);
+// The client area of a fixed dialog whose outer size is given in twips: the outer size less a
+// dialog frame of 3 pixels on each side and a caption bar of 24 pixels.
+QSize DialogClientSize(int widthTwips, int heightTwips);
+
+// Field captions of the input screens: dark blue (00800000) in the Gothic face.
+inline constexpr qint32 kCaptionColor = 0x00800000;
+void StyleCaption(QWidget* label, qreal pointSize, bool bold = false);
+
+// The whole text of the field is selected whenever it gains the focus: at once for the keyboard,
+// and once a mouse click has placed its caret.
+void SelectAllOnFocus(QLineEdit* field);
 
 // A colour value 00BBGGRR (or a system colour 800000xx) as a QColor.
 QColor OleColorToQColor(qint32 color);

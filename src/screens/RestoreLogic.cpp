@@ -1,8 +1,6 @@
 #include "RestoreLogic.h"
 
-#include "RaisedError.h"
 #include "basPathControl.h"
-#include "basPathSearch.h"
 
 QString ProposedUserFromDumpPath(const QString& dumpPath) {
     const QString name = GetFileName(dumpPath);
@@ -22,39 +20,18 @@ StepHighlight HighlightForStep(int stepCounter) {
     return {stepCounter, title};
 }
 
-namespace {
-
-bool SafeFileExists(const QString& path) {
-    try {
-        return FileExists(path);
-    } catch (...) {
-        // A folder that cannot be searched holds no file the run could read.
-        return false;
-    }
-}
-
-}  // namespace
-
-QString FirstFileFound(const QString& path) {
-    if (path.isEmpty()) return QString();
-    try {
-        return FirstMatchingFile(path);
-    } catch (const RaisedError&) {
-        // A folder that cannot be read holds nothing the search finds.
-        return QString();
-    }
-}
-
-std::optional<RestoreCheckFailure> CheckRestoreInputs(const RestoreInputs& in) {
+InputChecks RestoreChecks(const RestoreInputs& in) {
     using namespace RestoreText;
-    if (in.dumpFile.isEmpty()) return RestoreCheckFailure{kNoDumpFile, RestoreField::DumpFile};
-    if (FirstFileFound(in.dumpFile).isEmpty()) return RestoreCheckFailure{kFileNotFound, RestoreField::DumpFile};
-    if (!SafeFileExists(in.dumpFile)) return RestoreCheckFailure{kFileNotFound, RestoreField::DumpFile};
-    if (in.user.isEmpty()) return RestoreCheckFailure{kNoUser, RestoreField::User};
-    if (in.password.isEmpty()) return RestoreCheckFailure{kNoPassword, RestoreField::Password};
-    if (in.tool.isEmpty()) return RestoreCheckFailure{kNoTool, RestoreField::Tool};
-    if (!SafeFileExists(in.tool)) return RestoreCheckFailure{kBadTool, RestoreField::Tool};
-    return std::nullopt;
+    const QString dumpFile = QStringLiteral("txtDMPFile");
+    return {
+        {[in] { return in.dumpFile.isEmpty(); }, kNoDumpFile, dumpFile},
+        {[in] { return FirstFileFound(in.dumpFile).isEmpty(); }, kFileNotFound, dumpFile},
+        {[in] { return !FileFound(in.dumpFile); }, kFileNotFound, dumpFile},
+        {[in] { return in.user.isEmpty(); }, kNoUser, QStringLiteral("cboToUser")},
+        {[in] { return in.password.isEmpty(); }, kNoPassword, QStringLiteral("txtPassword")},
+        {[in] { return in.tool.isEmpty(); }, kNoTool, QStringLiteral("txtImport")},
+        {[in] { return !FileFound(in.tool); }, kBadTool, QStringLiteral("txtImport")},
+    };
 }
 
 QString RestoreQuestion(const QString& user) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "InputChecks.h"
+
 #include <QString>
-#include <optional>
 
 // What the restore screen computes without a window: the user a dump file name proposes, the
 // step panel's highlighting, the input checks and the screen's fixed texts.
@@ -23,24 +24,14 @@ StepHighlight HighlightForStep(int stepCounter);
 inline constexpr qint32 kStepLitColor = 0x00FF0000;       // blue
 inline constexpr qint32 kStepNormalColor = qint32(0x80000012);  // system button text
 
-// The first normal file (no folder, no hidden file) a directory search of the path finds; the last
-// component may hold the wildcards * and ?; a path ending in "/" lists that folder. "" for none.
-// Never raises: a search that cannot run finds nothing.
-QString FirstFileFound(const QString& path);
-
-enum class RestoreField { DumpFile, User, Password, Tool };
 struct RestoreInputs {
     QString dumpFile;
     QString user;
     QString password;
     QString tool;
 };
-struct RestoreCheckFailure {
-    QString message;
-    RestoreField focus;
-};
-// The seven checks in their order, on inputs already trimmed; the first failure, or none.
-std::optional<RestoreCheckFailure> CheckRestoreInputs(const RestoreInputs& inputs);
+// The seven checks in their order, on inputs already trimmed; each names the control to focus.
+InputChecks RestoreChecks(const RestoreInputs& inputs);
 
 QString RestoreQuestion(const QString& user);  // "ﾕｰｻﾞｰ[ <user> ]を復元しますか？"
 
@@ -55,6 +46,4 @@ inline const QString kUserConnected = QStringLiteral("指定のﾕｰｻﾞｰ�
 inline const QString kRestoreStopped = QStringLiteral("復元を中止しました");
 inline const QString kRestoreFailed = QStringLiteral("復元に失敗しました");
 inline const QString kRestoreDone = QStringLiteral("復元が終了しました");
-inline const QString kUserListFailed = QStringLiteral("ﾕｰｻﾞｰの一覧を取得できませんでした");
-inline const QString kReopenFailed = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽに再接続できませんでした");
 }  // namespace RestoreText

@@ -5,45 +5,19 @@
 #include "ClsOracleControl.h"
 #include "Msg_Warning.h"
 #include "Msg_YesNo.h"
-#include "RaisedError.h"
+#include "SettingKeys.h"
 #include "WindowHelpers.h"
-#include "basIniControl.h"
 #include "basOraCommon.h"
 #include "basPathControl.h"
 #include "frmDialogBox.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QTimer>
-
 namespace {
 
-// The design is laid out in twips; 15 twips make a pixel at 96 dots per inch.
-constexpr int Px(int twips) { return twips / 15; }
-
-// The window is 5520 x 3480 twips outside; its client area is that less a dialog frame of 3 pixels
-// on each side and a caption bar of 24 pixels.
-constexpr QSize kClientSize(Px(5520) - 6, Px(3480) - 30);
-constexpr QPoint kFrame1Position(Px(90), Px(690));
-constexpr QPoint kPanelShown(Px(90), Px(0));
-constexpr QPoint kPanelHidden(Px(90), Px(3300));
-constexpr qint32 kFieldLabelColor = 0x00800000;  // dark blue
-
+constexpr int kWidthTwips = 5520;
+constexpr int kHeightTwips = 3480;
 constexpr qreal kFontPointSize = 9.75;
 
-QFont GothicFont(bool bold) { return UiGothicFont(kFontPointSize, bold); }
 QFont MinchoFont(bool bold) { return UiMinchoFont(kFontPointSize, bold); }
-
-// Sets a flag for the lifetime of a scope, also when the scope is left by an exception.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -53,40 +27,30 @@ frmRestore& frmRestore::instance() {
     return *screen;
 }
 
-frmRestore::frmRestore(QWidget* parent) : QDialog(parent), ui(new Ui::frmRestore) {
+frmRestore::frmRestore(QWidget* parent) : OperationScreen(parent), ui(new Ui::frmRestore) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ApplyFonts();
     ui->txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    ui->fraMessage->raise();
+    SetRunningPanel(ui->fraMessage, TwipsToPixels(90, 0), TwipsToPixels(90, 3300));
 
-    connect(ui->cmdGo, &QPushButton::clicked, this, &frmRestore::cmdGo_Click);
-    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmRestore::cmdCancel_Click);
-    connect(ui->cmdDMPPath, &QPushButton::clicked, this, &frmRestore::cmdDMPPath_Click);
-    connect(ui->cmdExeImport, &QPushButton::clicked, this, &frmRestore::cmdExeImport_Click);
+    ConnectWhenIdle(ui->cmdGo, [this] { cmdGo_Click(); });
+    ConnectWhenIdle(ui->cmdCancel, [this] { cmdCancel_Click(); });
+    ConnectWhenIdle(ui->cmdDMPPath, [this] { cmdDMPPath_Click(); });
+    ConnectWhenIdle(ui->cmdExeImport, [this] { cmdExeImport_Click(); });
     connect(ui->txtDMPFile, &QLineEdit::textChanged, this, &frmRestore::txtDMPFile_Change);
-    for (QLineEdit* edit : {ui->txtDMPFile, ui->txtPassword, ui->txtImport}) edit->installEventFilter(this);
-    EnterAsTab::install(this);
+    for (QLineEdit* edit : {ui->txtDMPFile, ui->txtPassword, ui->txtImport}) SelectAllOnFocus(edit);
     ShowStep();
 }
 
 frmRestore::~frmRestore() { delete ui; }
 
 void frmRestore::ApplyFonts() {
-    setFont(GothicFont(false));
-    for (QLabel* label : {ui->Label1, ui->Label3, ui->Label5, ui->Label6}) {
-        label->setFont(GothicFont(false));
-        SetTextColor(label, kFieldLabelColor);
-    }
-    for (QLabel* title : {ui->Label4, ui->Label2}) {
-        title->setFont(GothicFont(true));
-        SetTextColor(title, kFieldLabelColor);
-    }
+    setFont(UiGothicFont(kFontPointSize));
+    for (QLabel* label : {ui->Label1, ui->Label3, ui->Label5, ui->Label6}) StyleCaption(label, kFontPointSize);
+    for (QLabel* title : {ui->Label4, ui->Label2}) StyleCaption(title, kFontPointSize, true);
     for (int i = 0; i < kStepLabelCount; ++i) StepLabel(i)->setFont(MinchoFont(true));
     for (int i = 0; i < 2; ++i) TitleLabel(i)->setFont(MinchoFont(true));
-    QFont small = GothicFont(false);
-    small.setPointSizeF(8);
-    ui->lblToolOutput->setFont(small);
+    ui->lblToolOutput->setFont(UiGothicFont(8));
     SetTextColor(ui->lblToolOutput, 0x00808080);
     SetEtchedLines(ui->Line1_0, ui->Line1_1);
 }
@@ -102,38 +66,23 @@ QLabel* frmRestore::TitleLabel(int index) const {
 // ---- loading -------------------------------------------------------------------------------
 
 void frmRestore::Load() {
-    setFixedSize(kClientSize);
+    setFixedSize(DialogClientSize(kWidthTwips, kHeightTwips));
     CenterForm(this);
-    ui->Frame1->move(kFrame1Position);
-    MovePanelIntoView(false);
+    ui->Frame1->move(TwipsToPixels(90, 690));
+    MoveRunningPanel(false);
     ClearInputs();
-    const QString settings = SettingsFileName();
-    ui->txtImport->setText(IniRead(settings, QStringLiteral("Import"), QStringLiteral("EXE")));
-    ui->txtDMPFile->setText(IniRead(settings, QStringLiteral("Import"), QStringLiteral("DMP")));
-    try {
-        FillUserList(ui->cboToUser);
-    } catch (...) {
-        // The screen still opens: a user typed by hand can be restored.
-        ui->cboToUser->clear();
-        ShowWarning(QString(), RestoreText::kUserListFailed);
-    }
+    ui->txtImport->setText(ReadSetting(SettingKeys::kImportExe));
+    ui->txtDMPFile->setText(ReadSetting(SettingKeys::kImportDmp));
     // A user proposed by the remembered dump file gives way to the remembered user.
-    ui->cboToUser->setEditText(QString());
+    LoadUserList(ui->cboToUser);
     PresetUser();
     ui->txtDMPFile->setFocus();
 }
 
 // The remembered user, and its password with it, only when the list holds exactly that name.
 void frmRestore::PresetUser() {
-    const QString settings = SettingsFileName();
-    const QString lastUser = IniRead(settings, QStringLiteral("Restore"), QStringLiteral("USER"));
-    for (int i = 0; i < ui->cboToUser->count(); ++i) {
-        if (ui->cboToUser->itemText(i) != lastUser) continue;
-        ui->cboToUser->setCurrentIndex(i);
-        ui->cboToUser->setEditText(lastUser);
-        ui->txtPassword->setText(PlainPassword(IniRead(settings, QStringLiteral("Restore"), QStringLiteral("Password"))));
-        return;
-    }
+    if (PresetListedUser(ui->cboToUser, ReadSetting(SettingKeys::kRestoreUser)))
+        ui->txtPassword->setText(ReadSetting(SettingKeys::kRestorePassword));
 }
 
 int frmRestore::showModal() {
@@ -163,68 +112,17 @@ void frmRestore::txtDMPFile_Change(const QString& text) {
 }
 
 void frmRestore::cmdDMPPath_Click() {
-    if (running_) return;
-    try {
-        ui->txtDMPFile->setText(ChooseWithDialogBox(frmDialogBox::ModeOpen, QStringLiteral("DMP"),
-                                                    GetFileName(ui->txtDMPFile->text()), QStringLiteral("*.dmp"),
-                                                    QStringLiteral("DMPファイル")));
-    } catch (const std::exception&) {
-        // The chooser reports its own problems; the field keeps its text.
-    }
+    BrowseInto(ui->txtDMPFile, frmDialogBox::ModeOpen, QStringLiteral("DMP"), GetFileName(ui->txtDMPFile->text()),
+               QStringLiteral("*.dmp"), QStringLiteral("DMPファイル"));
 }
 
 void frmRestore::cmdExeImport_Click() {
-    if (running_) return;
-    try {
-        // The import utility is called "imp" on this platform.
-        ui->txtImport->setText(ChooseWithDialogBox(frmDialogBox::ModeOpen, QStringLiteral("ExeImport"),
-                                                   GetFileName(ui->txtImport->text()), QStringLiteral("imp"),
-                                                   QStringLiteral("EXEファイル")));
-    } catch (const std::exception&) {
-    }
+    // The import utility is called "imp" on this platform.
+    BrowseInto(ui->txtImport, frmDialogBox::ModeOpen, QStringLiteral("ExeImport"), GetFileName(ui->txtImport->text()),
+               QStringLiteral("imp"), QStringLiteral("EXEファイル"));
 }
 
-bool frmRestore::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            edit->selectAll();
-            // A mouse click places the caret after the focus arrived; select again once it has.
-            QTimer::singleShot(0, edit, [edit] {
-                if (edit->hasFocus()) edit->selectAll();
-            });
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmRestore::FocusField(RestoreField field) {
-    switch (field) {
-    case RestoreField::DumpFile: ui->txtDMPFile->setFocus(); break;
-    case RestoreField::User: ui->cboToUser->setFocus(); break;
-    case RestoreField::Password: ui->txtPassword->setFocus(); break;
-    case RestoreField::Tool: ui->txtImport->setFocus(); break;
-    }
-}
-
-// ---- closing ---------------------------------------------------------------------------------
-
-void frmRestore::cmdCancel_Click() {
-    if (running_) return;
-    reject();
-}
-
-void frmRestore::reject() {
-    if (running_) return;  // Escape or the close box during a run must not leave it half done
-    QDialog::reject();
-}
-
-void frmRestore::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
+void frmRestore::cmdCancel_Click() { reject(); }
 
 // ---- step panel ------------------------------------------------------------------------------
 
@@ -232,11 +130,7 @@ void frmRestore::objOracleControl_Progress() { AdvanceStep(); }
 
 void frmRestore::objOracleControl_Initialize() { stepCounter_ = 0; }
 
-void frmRestore::objOracleControl_ToolOutput(const QString& line) {
-    QLabel* label = ui->lblToolOutput;
-    label->setToolTip(line);
-    label->setText(label->fontMetrics().elidedText(line.trimmed(), Qt::ElideMiddle, label->width()));
-}
+void frmRestore::objOracleControl_ToolOutput(const QString& line) { ShowToolOutput(ui->lblToolOutput, line); }
 
 void frmRestore::AdvanceStep() {
     stepCounter_ = NextStepCounter(stepCounter_);
@@ -252,69 +146,41 @@ void frmRestore::ShowStep() {
     emit StepDisplayed(stepCounter_);
 }
 
-// Paints at once and lets the pending window events run once. Input is held back meanwhile; the
-// running flag keeps a click that slips through from starting anything.
-void frmRestore::PaintNow() {
-    repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void frmRestore::MovePanelIntoView(bool visible) {
-    ui->fraMessage->move(visible ? kPanelShown : kPanelHidden);
-    ui->fraMessage->raise();
-}
-
 // ---- the run ---------------------------------------------------------------------------------
 
 void frmRestore::cmdGo_Click() {
-    if (running_) return;
     TrimInputs();
     const RestoreInputs inputs{ui->txtDMPFile->text(), ui->cboToUser->currentText(), ui->txtPassword->text(),
                                ui->txtImport->text()};
-    if (const auto failure = CheckRestoreInputs(inputs)) {
-        ShowWarning(QString(), failure->message);
-        FocusField(failure->focus);
-        return;
-    }
+    if (ShowFirstFailure(RestoreChecks(inputs))) return;
     if (!AskYesNo(QString(), RestoreQuestion(inputs.user))) return;
-    FlagScope running(running_);
     Restore(inputs);
 }
 
 void frmRestore::Restore(const RestoreInputs& inputs) {
     // Every run shows its steps from the first one.
     stepCounter_ = 0;
-    ui->lblToolOutput->clear();
-    ui->lblToolOutput->setToolTip(QString());
+    ShowToolOutput(ui->lblToolOutput, QString());
     ShowStep();
-    MovePanelIntoView(true);
-    PaintNow();
-    OraClose();
-
-    if (!RecreateUser(inputs)) {
-        ShowWarning(RestoreText::kUserConnected, RestoreText::kRestoreStopped);
-    } else {
-        stepCounter_ = kImportStep - 1;
-        AdvanceStep();
-        if (!ImportDump()) {
-            ShowWarning(QString(), RestoreText::kRestoreFailed);
+    RunOperation([&] {
+        if (!RecreateUser(inputs)) {
+            ShowWarning(RestoreText::kUserConnected, RestoreText::kRestoreStopped);
         } else {
-            ShowWarning(QString(), RestoreText::kRestoreDone, kColorBlue);
-            RememberInputs(inputs);
+            stepCounter_ = kImportStep - 1;
+            AdvanceStep();
+            if (!ImportDump()) {
+                ShowWarning(QString(), RestoreText::kRestoreFailed);
+            } else {
+                ShowWarning(QString(), RestoreText::kRestoreDone, kColorBlue);
+                RememberInputs(inputs);
+            }
         }
-    }
-
-    objOracleControl.reset();
-    try {
-        OraOpen();
-    } catch (...) {
-        ShowWarning(QString(), RestoreText::kReopenFailed);
-    }
-    MovePanelIntoView(false);
+        objOracleControl.reset();
+    });
 }
 
 bool frmRestore::RecreateUser(const RestoreInputs& inputs) {
-    try {
+    return Attempt(QStringLiteral("CreateUser"), [&] {
         objOracleControl = std::make_unique<ClsOracleControl>();
         connect(objOracleControl.get(), &ClsOracleControl::Progress, this, &frmRestore::objOracleControl_Progress);
         connect(objOracleControl.get(), &ClsOracleControl::Initialize, this,
@@ -328,27 +194,18 @@ bool frmRestore::RecreateUser(const RestoreInputs& inputs) {
         objOracleControl->ImportExePath = inputs.tool.trimmed();
         // FromUser and FromPassword stay empty: the user is its own model, dropped and made again.
         objOracleControl->CreateUser();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool frmRestore::ImportDump() {
-    try {
-        objOracleControl->DMPImport();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return Attempt(QStringLiteral("DMPImport"), [&] { objOracleControl->DMPImport(); });
 }
 
 void frmRestore::RememberInputs(const RestoreInputs& inputs) {
-    const QString settings = SettingsFileName();
-    IniWrite(settings, QStringLiteral("Import"), QStringLiteral("EXE"), inputs.tool);
-    IniWrite(settings, QStringLiteral("Import"), QStringLiteral("DMP"), inputs.dumpFile);
-    IniWrite(settings, QStringLiteral("Restore"), QStringLiteral("USER"), inputs.user);
-    IniWrite(settings, QStringLiteral("Restore"), QStringLiteral("Password"), StoredPassword(inputs.password));
+    WriteSettings({{SettingKeys::kImportExe, inputs.tool},
+                   {SettingKeys::kImportDmp, inputs.dumpFile},
+                   {SettingKeys::kRestoreUser, inputs.user},
+                   {SettingKeys::kRestorePassword, inputs.password}});
 }
 
 void ShowRestoreScreen() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "OperationScreen.h"
 #include "RestoreLogic.h"
 
-#include <QDialog>
 #include <memory>
 
 namespace Ui {
@@ -14,7 +14,7 @@ class QLineEdit;
 
 // The restore screen: returns a database user to the state held in a dump file. One shared
 // instance, shown modally from the main window.
-class frmRestore : public QDialog {
+class frmRestore : public OperationScreen {
     Q_OBJECT
 public:
     static frmRestore& instance();
@@ -26,16 +26,10 @@ public:
     int showModal();
 
     int StepCounter() const { return stepCounter_; }
-    bool Running() const { return running_; }
 
 signals:
     // After the step panel was recoloured for the current StepCounter.
     void StepDisplayed(int stepCounter);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     explicit frmRestore(QWidget* parent = nullptr);
@@ -53,11 +47,8 @@ private:
     void ClearInputs();
     void TrimInputs();
     void PresetUser();
-    void FocusField(RestoreField field);
     void AdvanceStep();
     void ShowStep();
-    void PaintNow();
-    void MovePanelIntoView(bool visible);
     void Restore(const RestoreInputs& inputs);
     bool RecreateUser(const RestoreInputs& inputs);
     bool ImportDump();
@@ -68,7 +59,6 @@ private:
     Ui::frmRestore* ui;
     std::unique_ptr<ClsOracleControl> objOracleControl;
     int stepCounter_ = 0;
-    bool running_ = false;
 };
 
 // The main window's 実行 → 復元 entry.

@@ -10,14 +10,12 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace {
 
 // The window is 5460 x 4695 twips outside; its client area is that less a tool-window frame of
 // 3 pixels on each side and a caption bar of 18 pixels.
 constexpr QSize kClientSize(5460 / 15 - 6, 4695 / 15 - 24);
-constexpr qint32 kFieldLabelColor = 0x00800000;  // dark blue
 constexpr qreal kFontPointSize = 9;
 
 const QString kSectionPrev = QStringLiteral("PREV");
@@ -61,7 +59,7 @@ frmSelectConnect::frmSelectConnect(QWidget* parent)
     const QFont font = UiGothicFont(kFontPointSize);
     setFont(font);
     for (QWidget* child : findChildren<QWidget*>()) child->setFont(font);
-    for (QWidget* label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4}) SetTextColor(label, kFieldLabelColor);
+    for (QWidget* label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4}) SetTextColor(label, kCaptionColor);
 
     SetEtchedLines(ui->Line1_0, ui->Line1_1);
 
@@ -72,6 +70,8 @@ frmSelectConnect::frmSelectConnect(QWidget* parent)
     ui->txtUser->installEventFilter(this);
     ui->txtPass->installEventFilter(this);
     ui->txtSession->installEventFilter(this);
+    SelectAllOnFocus(ui->txtPass);
+    SelectAllOnFocus(ui->txtSession);
 
     connect(ui->List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     connect(ui->List1, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -148,14 +148,6 @@ bool frmSelectConnect::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* field = qobject_cast<QLineEdit*>(watched);
-    if (field && event->type() == QEvent::FocusIn && field != ui->txtUser) {
-        // A click places the cursor after the focus arrives, so select once it has; otherwise at
-        // once, before any key typed next.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-            QTimer::singleShot(0, field, &QLineEdit::selectAll);
-        else
-            field->selectAll();
-    }
     if (field && event->type() == QEvent::FocusOut && IsUserFocusChange(event)) {
         if (field == ui->txtSession) field->setText(field->text().trimmed());
         if (field == ui->txtUser) txtUser_LostFocus();

@@ -3,8 +3,6 @@
 #include "TestDatabase.h"
 #include "basOraCommon.h"
 
-#include <QComboBox>
-#include <QListWidget>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,18 +21,6 @@ RaisedError RaisedBy(Call&& call) {
     }
     ADD_FAILURE() << "nothing was raised";
     return RaisedError(0, {}, {});
-}
-
-QStringList Items(const QComboBox& list) {
-    QStringList items;
-    for (int i = 0; i < list.count(); ++i) items << list.itemText(i);
-    return items;
-}
-
-QStringList Items(const QListWidget& list) {
-    QStringList items;
-    for (int i = 0; i < list.count(); ++i) items << list.item(i)->text();
-    return items;
 }
 
 // The shared session globals start empty and are closed after each test.
@@ -179,12 +165,9 @@ TEST_F(SharedSession, OraOpen_ConnectsWithTheGlobalsAndSetsTheDateFormat_FillUse
     EXPECT_EQ(r.connect, "scott/ti/ger");
     EXPECT_EQ(r.statements, QStringList{"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY/MM/DD HH24:MI:SS'"});
 
-    QComboBox list;
-    list.addItems({"KEPT"});
-    EXPECT_EQ(RaisedBy([&] { FillUserList(&list); }).number(), 942);
+    EXPECT_EQ(RaisedBy([&] { FillUserList(); }).number(), 942);
     EXPECT_EQ(r.query, " SELECT NAME FROM SYS.USER$ \r WHERE TYPE#=1 ORDER BY NAME ");
     EXPECT_EQ(r.options, 4);
-    EXPECT_EQ(Items(list), QStringList{"KEPT"});
 
     // A failing CloseDatabase is swallowed and the references still go.
     EXPECT_NO_THROW(OraClose());
@@ -222,46 +205,22 @@ TEST_F(SharedSession, OraClose_BeforeAnyOpenAndTwice_RaisesNothing_AndEndsTheCon
     EXPECT_NO_THROW(db.run("system/manager", {"DROP USER SCOTT CASCADE"}));
 }
 
-TEST_F(SharedSession, FillUserList_ReplacesEntriesWithTheUsersByName_NothingSelected) {
+TEST_F(SharedSession, FillUserList_GivesTheUsersByName) {
+    OraOpen();
+    EXPECT_EQ(FillUserList(), (QStringList{"SYS", "SYSTEM"}));
     for (const char* name : {"ZED", "ALICE", "MIKE"}) db.createUser(name, "pw");
-    OraOpen();
-
-    const QStringList expected{"ALICE", "MIKE", "SYS", "SYSTEM", "ZED"};  // roles are not users
-    QComboBox combo;
-    combo.addItems({"OLD1", "OLD2"});
-    combo.setCurrentIndex(1);
-    FillUserList(&combo);
-    EXPECT_EQ(Items(combo), expected);
-    EXPECT_EQ(combo.currentIndex(), -1);
-
-    QListWidget list;
-    list.addItems({"OLD"});
-    list.setCurrentRow(0);
-    FillUserList(&list);
-    EXPECT_EQ(Items(list), expected);
-    EXPECT_EQ(list.currentRow(), -1);
-    EXPECT_TRUE(list.selectedItems().isEmpty());
+    EXPECT_EQ(FillUserList(), (QStringList{"ALICE", "MIKE", "SYS", "SYSTEM", "ZED"}));  // roles are not users
 }
 
-TEST_F(SharedSession, FillUserList_BuiltInUsersOnly) {
-    OraOpen();
-    QListWidget list;
-    FillUserList(&list);
-    EXPECT_EQ(Items(list), (QStringList{"SYS", "SYSTEM"}));
-}
-
-TEST_F(SharedSession, FillUserList_WithoutSessionOrRight_RaisesAndLeavesTheList) {
-    QComboBox list;
-    list.addItems({"KEPT"});
-    const RaisedError noSession = RaisedBy([&] { FillUserList(&list); });
+TEST_F(SharedSession, FillUserList_WithoutSessionOrRight_Raises) {
+    const RaisedError noSession = RaisedBy([&] { FillUserList(); });
     EXPECT_EQ(noSession.number(), kProgramError);
     EXPECT_FALSE(noSession.description().isEmpty());
 
     db.createUser("PLAIN", "pw");  // CONNECT and RESOURCE only: may not read the user table
     Login("PLAIN", "pw");
     OraOpen();
-    EXPECT_THAT(RaisedBy([&] { FillUserList(&list); }).description().toStdString(), StartsWith("ORA-"));
-    EXPECT_EQ(Items(list), QStringList{"KEPT"});
+    EXPECT_THAT(RaisedBy([&] { FillUserList(); }).description().toStdString(), StartsWith("ORA-"));
 }
 
 }  // namespace

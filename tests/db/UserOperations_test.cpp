@@ -3,17 +3,12 @@
 
 #include "ClsOracleControl.h"
 #include "LocalOraComponent.h"
-#include "Msg_YesNo.h"
 #include "RaisedError.h"
 #include "SessionHolder.h"
 #include "TestDatabase.h"
 #include "basOraCommon.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QStringList>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,26 +59,17 @@ private:
     StatementFault& fault_;
 };
 
-// ---- Answering the question box -----------------------------------------------------------------
+// ---- Answering the cascade question --------------------------------------------------------------
 
-// Answers every Msg_YesNo shown while it is armed, from inside the box's own event loop, and keeps
-// the texts it showed. A zero-interval timer only fires while an event loop runs, so nothing fires
-// when no box appears.
-class QuestionAnswerer {
-public:
-    explicit QuestionAnswerer(bool yes) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, yes] {
-            auto* box = qobject_cast<Msg_YesNo*>(QApplication::activeModalWidget());
-            if (!box) return;
-            asked << box->findChild<QLabel*>("lblMessage_0")->text() << box->findChild<QLabel*>("lblMessage_1")->text();
-            box->findChild<QPushButton*>(yes ? "cmdOK" : "cmdCancel")->click();
-        });
-        timer_.start(0);
+// Answers DropUser's cascade question with a fixed answer and keeps the lines it was asked.
+struct QuestionAnswerer {
+    QuestionAnswerer(ClsOracleControl& control, bool yes) {
+        control.ConfirmCascade = [this, yes](const QString& line1, const QString& line2) {
+            asked << line1 << line2;
+            return yes;
+        };
     }
     QStringList asked;  // line 1 and line 2 of each question
-
-private:
-    QTimer timer_;
 };
 
 // ---- Fixture ------------------------------------------------------------------------------------
@@ -313,7 +299,7 @@ TEST_F(UserOperations, UserConnectedElsewhere_IsNotDropped) {
 
 TEST_F(UserOperations, DropUserWithoutObjects_NoQuestion) {
     MakeUser("EMPTYU", "pw", {});
-    QuestionAnswerer answerer(false);
+    QuestionAnswerer answerer(control, false);
     control.FromUser = "EMPTYU";
     EXPECT_EQ(Run(&ClsOracleControl::DropUser).number(), 0);
     EXPECT_TRUE(answerer.asked.isEmpty());
@@ -327,8 +313,11 @@ TEST_F(UserOperations, DropUserWithObjects_AsksThenNoKeepsAndYesDrops) {
     MakeUser("SCOTT", "tiger", {});
     MakeTable("SCOTT/tiger");
     control.FromUser = "SCOTT";
+    // Without anyone to answer, the answer is no.
+    EXPECT_EQ(Run(&ClsOracleControl::DropUser).description(), QStringLiteral("削除中止"));
+    EXPECT_TRUE(HasTable("SCOTT/tiger"));
     {
-        QuestionAnswerer answerer(false);
+        QuestionAnswerer answerer(control, false);
         const RaisedError error = Run(&ClsOracleControl::DropUser);
         EXPECT_EQ(error.number(), 0x800403E9);
         EXPECT_EQ(error.source(), "DropUser");
@@ -340,7 +329,7 @@ TEST_F(UserOperations, DropUserWithObjects_AsksThenNoKeepsAndYesDrops) {
         EXPECT_EQ(gOraDatabase, nullptr);
     }
     {
-        QuestionAnswerer answerer(true);
+        QuestionAnswerer answerer(control, true);
         EXPECT_EQ(Run(&ClsOracleControl::DropUser).number(), 0);
         EXPECT_EQ(answerer.asked.size(), 2);
         EXPECT_FALSE(UserExists("SCOTT"));
@@ -350,7 +339,7 @@ TEST_F(UserOperations, DropUserWithObjects_AsksThenNoKeepsAndYesDrops) {
 }
 
 TEST_F(UserOperations, DropMissingUser_AsksThenFailsWithDatabaseError) {
-    QuestionAnswerer answerer(true);
+    QuestionAnswerer answerer(control, true);
     control.FromUser = "NOBODY";
     const RaisedError error = Run(&ClsOracleControl::DropUser);
     EXPECT_EQ(answerer.asked.size(), 2);
@@ -362,7 +351,7 @@ TEST_F(UserOperations, DropMissingUser_AsksThenFailsWithDatabaseError) {
 TEST_F(UserOperations, DropUserAdministratorRefused_PassesLogonErrorOn) {
     MakeUser("EMPTYU", "pw", {});
     gPassword = "wrong";
-    QuestionAnswerer answerer(true);
+    QuestionAnswerer answerer(control, true);
     control.FromUser = "EMPTYU";
     const RaisedError error = Run(&ClsOracleControl::DropUser);
     EXPECT_EQ(error.number(), 1017);

@@ -165,3 +165,20 @@ TEST(EnterAsTab, EnterMovesFocusInsertsNothingAndPressesNoButton) {
     QTest::keyClick(d.ok, Qt::Key_Return);
     EXPECT_EQ(d.okClicks, 1);
 }
+
+TEST(SelectAllOnFocus, KeyboardAndMouseFocusSelectTheWholeText) {
+    FieldsDialog d;
+    for (QLineEdit* f : d.field) {
+        f->setText("some text");
+        SelectAllOnFocus(f);
+    }
+    d.focus(0);
+    // Focus given by the program (the field itself selects only for Tab).
+    d.field[1]->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(d.field[1]->selectedText(), "some text");
+    QTest::keyClick(d.field[1], Qt::Key_A);  // typed over the selection
+    EXPECT_EQ(d.field[1]->text(), "a");
+
+    QTest::mouseClick(d.field[2], Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.field[2]->selectedText() == "some text"; }));
+}

@@ -39,7 +39,7 @@ TEST(RestoreStepDisplay, LightsEachLabelWithItsPhaseTitleAndWrapsAfterTheImport)
     }
 }
 
-class RestoreChecks : public ::testing::Test {
+class RestoreInputChecks : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteFile(dir.file("SCOTT@TESTDB_20240101120000.DMP"), "dump");
@@ -54,44 +54,45 @@ protected:
     TempDir dir;
 };
 
-TEST_F(RestoreChecks, RefuseInTheirOrderWithMessageAndField) {
+TEST_F(RestoreInputChecks, RefuseInTheirOrderWithMessageAndField) {
     using namespace RestoreText;
     const QString base = dir.path() + "/";
     struct Case {
         const char* name;
         RestoreInputs inputs;
         QString message;
-        RestoreField focus;
+        const char* focus;
     };
     const Case cases[] = {
-        {"no dump file, no user", {"", "", "", ""}, kNoDumpFile, RestoreField::DumpFile},
-        {"missing dump file", {base + "NONE.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"folder as dump file", {base + "folder.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"folder with separator", {base, "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"empty folder", {base + "empty/", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"wildcard matching a dump", {base + "*.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"question-mark wildcard", {base + "SCOTT@TESTDB_2024010112000?.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"hidden file", {base + ".hidden.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"missing folder", {base + "nowhere/x.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, RestoreField::DumpFile},
-        {"no user", {Valid().dumpFile, "", "", ""}, kNoUser, RestoreField::User},
-        {"no password", {Valid().dumpFile, "SCOTT", "", ""}, kNoPassword, RestoreField::Password},
-        {"no tool", {Valid().dumpFile, "SCOTT", "tiger", ""}, kNoTool, RestoreField::Tool},
-        {"missing tool", {Valid().dumpFile, "SCOTT", "tiger", base + "nothing"}, kBadTool, RestoreField::Tool},
-        {"folder as tool", {Valid().dumpFile, "SCOTT", "tiger", base + "empty"}, kBadTool, RestoreField::Tool},
+        {"no dump file, no user", {"", "", "", ""}, kNoDumpFile, "txtDMPFile"},
+        {"missing dump file", {base + "NONE.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"folder as dump file", {base + "folder.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"folder with separator", {base, "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"empty folder", {base + "empty/", "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"wildcard matching a dump", {base + "*.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"question-mark wildcard", {base + "SCOTT@TESTDB_2024010112000?.DMP", "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"hidden file", {base + ".hidden.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"missing folder", {base + "nowhere/x.dmp", "SCOTT", "tiger", base + "imp"}, kFileNotFound, "txtDMPFile"},
+        {"no user", {Valid().dumpFile, "", "", ""}, kNoUser, "cboToUser"},
+        {"no password", {Valid().dumpFile, "SCOTT", "", ""}, kNoPassword, "txtPassword"},
+        {"no tool", {Valid().dumpFile, "SCOTT", "tiger", ""}, kNoTool, "txtImport"},
+        {"missing tool", {Valid().dumpFile, "SCOTT", "tiger", base + "nothing"}, kBadTool, "txtImport"},
+        {"folder as tool", {Valid().dumpFile, "SCOTT", "tiger", base + "empty"}, kBadTool, "txtImport"},
     };
     for (const Case& c : cases) {
-        const auto failure = CheckRestoreInputs(c.inputs);
-        ASSERT_TRUE(failure.has_value()) << c.name;
+        const InputChecks checks = RestoreChecks(c.inputs);
+        const InputCheck* failure = FirstFailedCheck(checks);
+        ASSERT_NE(failure, nullptr) << c.name;
         EXPECT_EQ(failure->message, c.message) << c.name;
-        EXPECT_EQ(failure->focus, c.focus) << c.name;
+        EXPECT_EQ(failure->field, c.focus) << c.name;
     }
 }
 
-TEST_F(RestoreChecks, AcceptAnExistingDumpAndToolWhateverTheLetterCaseOfTheName) {
-    EXPECT_FALSE(CheckRestoreInputs(Valid()).has_value());
+TEST_F(RestoreInputChecks, AcceptAnExistingDumpAndToolWhateverTheLetterCaseOfTheName) {
+    EXPECT_EQ(FirstFailedCheck(RestoreChecks(Valid())), nullptr);
     RestoreInputs lower = Valid();
     lower.dumpFile = dir.file("scott@testdb_20240101120000.dmp");
-    EXPECT_FALSE(CheckRestoreInputs(lower).has_value());
+    EXPECT_EQ(FirstFailedCheck(RestoreChecks(lower)), nullptr);
 }
 
 TEST(RestoreQuestionText, NamesTheUserInBrackets) {

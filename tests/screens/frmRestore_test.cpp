@@ -4,8 +4,7 @@
 
 #include "ClsOracleControl.h"
 #include "ConnectActions.h"
-#include "Msg_Warning.h"
-#include "Msg_YesNo.h"
+#include "ModalAnswerer.h"
 #include "RestoreLogic.h"
 #include "SessionHolder.h"
 #include "TempDir.h"
@@ -39,73 +38,13 @@ const std::string kSystem = "SYSTEM/manager";
 const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
 const QColor kBlue(0, 0, 255);
 
-// ---- Message boxes ------------------------------------------------------------------------------
-
-struct SeenBox {
-    QString kind;  // "Msg_YesNo" or "Msg_Warning"
-    QString line1;
-    QString line2;
-    bool blue = false;
-};
-
-// Answers every message box that becomes the active modal window: records its two lines and clicks
-// the next planned button (cmdOK when nothing is planned). A hook may act before the click.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        timer_.start();
-    }
-    void Plan(const QStringList& buttons) { plan_ = buttons; }
-    std::function<void(const SeenBox&)> beforeClick;
-    std::vector<SeenBox> seen;
-
-    QStringList Lines2() const {
-        QStringList lines;
-        for (const auto& box : seen) lines << box.line2;
-        return lines;
-    }
-
-private:
-    void Tick() {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible()) return;
-        const QString kind = box->objectName();
-        if (kind != "Msg_YesNo" && kind != "Msg_Warning") return;
-        auto* line1 = box->findChild<QLabel*>("lblMessage_0");
-        auto* line2 = box->findChild<QLabel*>("lblMessage_1");
-        SeenBox seenBox{kind, line1->text(), line2->text(),
-                        line2->palette().color(QPalette::WindowText) == kBlue};
-        seen.push_back(seenBox);
-        if (beforeClick) beforeClick(seenBox);
-        const QString button = plan_.isEmpty() ? QStringLiteral("cmdOK") : plan_.takeFirst();
-        QTest::mouseClick(box->findChild<QPushButton*>(button), Qt::LeftButton);
-    }
-    QTimer timer_;
-    QStringList plan_;
-};
-
 // Opens the screen from its menu entry's function and runs the script once the screen is the active
-// modal window; the script's last act should leave the screen (the test clicks 終了 for it).
+// modal window; the screen is then closed with 終了.
 void WithRestoreScreen(const std::function<void(frmRestore&)>& script) {
-    bool ran = false;
-    QTimer opener;
-    opener.setInterval(0);
-    QObject::connect(&opener, &QTimer::timeout, [&] {
-        frmRestore& screen = frmRestore::instance();
-        if (QApplication::activeModalWidget() != &screen) return;
-        opener.stop();
-        screen.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen));
-        script(screen);
-        ran = true;
-        QTest::mouseClick(screen.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
-    });
-    opener.start();
-    ShowRestoreScreen();
-    EXPECT_TRUE(ran) << "the screen never became the active window";
-    EXPECT_FALSE(frmRestore::instance().isVisible());
+    frmRestore& screen = frmRestore::instance();
+    EXPECT_TRUE(WhileModal(screen, ShowRestoreScreen, [&] { script(screen); }))
+        << "the screen never became the active window";
+    EXPECT_FALSE(screen.isVisible());
 }
 
 template <class T>
@@ -113,13 +52,6 @@ T* Child(frmRestore& screen, const char* name) {
     T* widget = screen.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
-}
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
 }
 
 void TypeUser(frmRestore& screen, const QString& user) {
@@ -241,9 +173,8 @@ TEST_F(RestoreScreen, Restore_BringsBackTablesRowsGrantsAndPassword_LightsEveryS
     // The administrator logs in through the login dialog.
     OraClose();
     gHostString = gUserName = gPassword = QString();
-    QTimer::singleShot(0, [] {
-        QWidget* login = QApplication::activeModalWidget();
-        ASSERT_NE(login, nullptr);
+    ModalAnswerer boxes;
+    boxes.Next("frmSelectConnect", [](QWidget* login) {
         login->findChild<QLineEdit*>("txtUser")->setText("SYSTEM");
         login->findChild<QLineEdit*>("txtPass")->setText("manager");
         login->findChild<QLineEdit*>("txtSession")->setText("TESTDB");
@@ -254,7 +185,6 @@ TEST_F(RestoreScreen, Restore_BringsBackTablesRowsGrantsAndPassword_LightsEveryS
     // The dump is picked in the chooser, which opens in the dump folder.
     IniWrite(AppPath() + "/DialogBox.ini", "COMMON", "PREV_DMP", dumps + "/");
 
-    BoxAnswerer boxes;
     boxes.Plan({"cmdOK", "cmdOK"});
     QStringList steps;
     QString toolLine;
@@ -263,9 +193,7 @@ TEST_F(RestoreScreen, Restore_BringsBackTablesRowsGrantsAndPassword_LightsEveryS
             steps << LitLabels(screen).join('+');
         });
         // The chooser: type the dump's name and accept it.
-        QTimer::singleShot(0, [] {
-            QWidget* chooser = QApplication::activeModalWidget();
-            ASSERT_NE(chooser, nullptr);
+        boxes.Next("frmDialogBox", [](QWidget* chooser) {
             auto* name = chooser->findChild<QLineEdit*>("txtFileName");
             ASSERT_NE(name, nullptr);
             name->setText("SCOTT@TESTDB_20240101120000.DMP");
@@ -303,7 +231,7 @@ TEST_F(RestoreScreen, Restore_BringsBackTablesRowsGrantsAndPassword_LightsEveryS
 TEST_F(RestoreScreen, WrongPassword_DropsNothingAndSaysTheRestoreWasStopped) {
     Damage();
     const State damaged = Snapshot("SCOTT");
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     boxes.Plan({"cmdOK", "cmdOK"});
     WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "wrong"); });
 
@@ -321,7 +249,7 @@ TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped) {
     const State damaged = Snapshot("SCOTT");
     SessionHolder other(kBin + "/localdb", "TESTDB", "SCOTT/tiger");
     ASSERT_TRUE(other.ready());
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     boxes.Plan({"cmdOK", "cmdOK"});
     WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "tiger"); });
 
@@ -345,7 +273,7 @@ TEST_F(RestoreScreen, DamagedDumpFile_FailsTheImportAndKeepsTheSettings) {
     IniWrite(SettingsFileName(), "Restore", "USER", "OTHER");
     const QStringList settings = RestoreSettings();
 
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     boxes.Plan({"cmdOK", "cmdOK"});
     WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, damagedDump, "SCOTT", "tiger"); });
 
@@ -373,7 +301,7 @@ TEST_F(RestoreScreen, RefusedInputs_ShowTheirMessageMoveTheFocusAndLeaveTheSessi
         {dumpFile, "   ", "tiger", RestoreText::kNoUser, "cboToUser"},
         {dumpFile, "SCOTT", "  ", RestoreText::kNoPassword, "txtPassword"},
     };
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     WithRestoreScreen([&](frmRestore& screen) {
         for (const Case& c : cases) {
             boxes.seen.clear();
@@ -400,7 +328,7 @@ TEST_F(RestoreScreen, AnsweringNo_ClosesNothingAndChangesNothing) {
     Damage();
     const State damaged = Snapshot("SCOTT");
     const std::shared_ptr<OraDatabase> session = gOraDatabase;
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     boxes.Plan({"cmdCancel"});
     WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "tiger"); });
     EXPECT_EQ(boxes.Lines2(), QStringList{RestoreQuestion("SCOTT")});
@@ -410,7 +338,7 @@ TEST_F(RestoreScreen, AnsweringNo_ClosesNothingAndChangesNothing) {
 }
 
 TEST_F(RestoreScreen, ClicksDuringARun_StartNothingAndDoNotCloseTheScreen) {
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     boxes.Plan({"cmdOK", "cmdOK"});
     int secondRunQuestions = 0;
     WithRestoreScreen([&](frmRestore& screen) {
@@ -431,7 +359,7 @@ TEST_F(RestoreScreen, ClicksDuringARun_StartNothingAndDoNotCloseTheScreen) {
 }
 
 TEST_F(RestoreScreen, SecondRun_StartsItsStepsFromTheFirst) {
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     QList<int> firstSteps;
     WithRestoreScreen([&](frmRestore& screen) {
         FillAndRun(screen, dumpFile, "SCOTT", "tiger");
@@ -468,18 +396,20 @@ TEST_F(RestoreScreen, RememberedPassword_IsFilledInOnlyWithAListedUser) {
 
 TEST_F(RestoreScreen, UserListThatCannotBeFilled_IsAWarningAndTheScreenStillOpens) {
     OraClose();
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     bool opened = false;
     WithRestoreScreen([&](frmRestore& screen) {
         opened = true;
         EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->count(), 0);
     });
     EXPECT_TRUE(opened);
-    EXPECT_EQ(boxes.Lines2(), QStringList{RestoreText::kUserListFailed});
+    EXPECT_EQ(boxes.Lines2(), QStringList{OperationText::kUserListFailed});
 }
 
-TEST_F(RestoreScreen, SessionThatCannotBeReopened_IsAWarning) {
-    BoxAnswerer boxes;
+TEST_F(RestoreScreen, SessionThatCannotBeReopened_IsAWarningAndTheProgramIsNotConnected) {
+    int sessionLost = 0;
+    OperationScreen::SetSessionLostHandler([&] { ++sessionLost; });
+    ModalAnswerer boxes;
     boxes.Plan({"cmdOK", "cmdOK", "cmdOK"});
     // While the result is shown, the administrator's password changes elsewhere.
     boxes.beforeClick = [&](const SeenBox& box) {
@@ -487,22 +417,23 @@ TEST_F(RestoreScreen, SessionThatCannotBeReopened_IsAWarning) {
     };
     WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "wrong"); });
     EXPECT_EQ(boxes.Lines2(),
-              (QStringList{RestoreQuestion("SCOTT"), RestoreText::kRestoreStopped, RestoreText::kReopenFailed}));
+              (QStringList{RestoreQuestion("SCOTT"), RestoreText::kRestoreStopped, OperationText::kReopenFailed}));
     EXPECT_EQ(gOraDatabase, nullptr);
+    EXPECT_EQ(gOraSession, nullptr);
+    EXPECT_EQ(sessionLost, 1);
+    OperationScreen::SetSessionLostHandler({});
 }
 
 // ---- The choosers, the user proposal and the keys ---------------------------------------------------
 
 TEST_F(RestoreScreen, CancelledChoosers_EmptyTheirBoxAndKeepTheUser) {
-    BoxAnswerer boxes;
+    ModalAnswerer boxes;
     WithRestoreScreen([&](frmRestore& screen) {
         TypeInto(Child<QLineEdit>(screen, "txtDMPFile"), dumpFile);
         TypeUser(screen, "OTHER");
         for (const char* button : {"cmdDMPPath", "cmdExeImport"}) {
             QString title;
-            QTimer::singleShot(0, [&] {
-                QWidget* chooser = QApplication::activeModalWidget();
-                ASSERT_NE(chooser, nullptr);
+            boxes.Next("frmDialogBox", [&](QWidget* chooser) {
                 title = chooser->windowTitle();
                 QTest::mouseClick(chooser->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
             });

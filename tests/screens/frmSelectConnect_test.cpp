@@ -1,11 +1,10 @@
 #include "ConnectActions.h"
 #include "ConnectionList.h"
-#include "Msg_Warning.h"
+#include "ModalAnswerer.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
-#include "frmMain.h"
 #include "frmMain.h"
 #include "frmSelectConnect.h"
 
@@ -17,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,34 +23,14 @@ namespace {
 const QString kTabs10 = QString(10, QChar('\t'));
 const QString kFailed = QStringLiteral("接続できませんでした");
 
-// Runs one step of a test; every Msg_Warning that opens meanwhile is recorded (its two lines) and
+// Runs one step of a test; every message box that opens meanwhile is recorded (its two lines) and
 // answered with OK.
 QList<QStringList> AnsweringWarnings(const std::function<void()>& step) {
-    struct Watch {
-        QList<QStringList> seen;
-        bool running = true;
-        bool armed = false;
-    };
-    auto watch = std::make_shared<Watch>();
-    auto arm = std::make_shared<std::function<void()>>();
-    *arm = [watch, arm] {
-        watch->armed = true;
-        QTimer::singleShot(0, [watch, arm] {
-            watch->armed = false;
-            if (auto* box = qobject_cast<Msg_Warning*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-                watch->seen << QStringList{box->findChild<QLabel*>("lblMessage_0")->text(),
-                                           box->findChild<QLabel*>("lblMessage_1")->text()};
-                QTest::mouseClick(box->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-            }
-            if (watch->running) (*arm)();
-        });
-    };
-    (*arm)();
+    ModalAnswerer boxes;
     step();
-    watch->running = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch->armed; }));
-    *arm = nullptr;  // breaks the cycle between the function and itself
-    return watch->seen;
+    QList<QStringList> seen;
+    for (const SeenBox& box : boxes.seen) seen << QStringList{box.line1, box.line2};
+    return seen;
 }
 
 class LoginDialog : public ::testing::Test {
@@ -357,22 +335,18 @@ TEST(ConnectActions, LoginActionGivesTheHostOnlyAfterAConnect_CloseSessionIsHarm
     TempDir app;
     TestDatabase db;
     SetAppPath(app.path());
-    frmSelectConnect& dialog = frmSelectConnect::instance();
-    auto whenShown = [&dialog](std::function<void()> act) {
-        QTimer::singleShot(0, [&dialog, act] {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &dialog; }));
-            act();
-        });
-    };
+    ModalAnswerer modals;
 
-    whenShown([&] { QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton); });
+    modals.Next("frmSelectConnect", [](QWidget* login) {
+        QTest::mouseClick(login->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
     EXPECT_EQ(LoginAction(), std::nullopt);
     EXPECT_EQ(gOraDatabase, nullptr);
 
-    whenShown([&] {
-        dialog.findChild<QLineEdit*>("txtPass")->setText("manager");
-        dialog.findChild<QLineEdit*>("txtSession")->setText(" TESTDB ");
-        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdConnect"), Qt::LeftButton);
+    modals.Next("frmSelectConnect", [](QWidget* login) {
+        login->findChild<QLineEdit*>("txtPass")->setText("manager");
+        login->findChild<QLineEdit*>("txtSession")->setText(" TESTDB ");
+        QTest::mouseClick(login->findChild<QPushButton*>("cmdConnect"), Qt::LeftButton);
     });
     EXPECT_EQ(LoginAction(), std::optional<QString>("TESTDB"));
     EXPECT_NE(gOraDatabase, nullptr);

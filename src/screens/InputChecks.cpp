@@ -1,0 +1,51 @@
+#include "InputChecks.h"
+
+#include "RaisedError.h"
+#include "basPathControl.h"
+#include "basPathSearch.h"
+
+#include <QFileInfo>
+
+const InputCheck* FirstFailedCheck(const InputChecks& checks) {
+    for (const InputCheck& check : checks)
+        if (check.fails()) return &check;
+    return nullptr;
+}
+
+QString FirstFileFound(const QString& path) {
+    if (path.isEmpty()) return QString();
+    try {
+        return FirstMatchingFile(path);
+    } catch (const RaisedError&) {
+        // A folder that cannot be read holds nothing the search finds.
+        return QString();
+    }
+}
+
+bool FileFound(const QString& path) {
+    if (path.isEmpty()) return false;
+    try {
+        return FileExists(path);
+    } catch (const RaisedError&) {
+        return false;
+    }
+}
+
+QString WithFinalSeparator(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool FolderFound(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    // A search of "<folder>/" finds at least the folder's own "." entry when it exists.
+    const QFileInfo info(WithFinalSeparator(folder));
+    return info.exists() && info.isDir();
+}
+
+QString SpellingOnDisk(const QString& path) {
+    // The exact spelling wins when it exists: a folder may hold names differing only in case.
+    if (QFileInfo(path).isFile() || !FileFound(path)) return path;
+    const qsizetype last = path.lastIndexOf(u'/');
+    const QString folder = last < 0 ? QString() : path.left(last + 1);
+    return folder + FirstFileFound(path);
+}

@@ -1,0 +1,169 @@
+#include "OperationScreen.h"
+
+#include "ErrorLog.h"
+#include "Msg_Warning.h"
+#include "WindowHelpers.h"
+#include "basOraCommon.h"
+#include "frmDialogBox.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+std::function<void()>& SessionLostHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Sets a flag for the lifetime of a scope, also when the scope is left by an exception.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void OperationScreen::SetSessionLostHandler(std::function<void()> handler) {
+    SessionLostHandler() = std::move(handler);
+}
+
+OperationScreen::OperationScreen(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    EnterAsTab::install(this);
+}
+
+void OperationScreen::SetRunningPanel(QWidget* panel, QPoint shown, QPoint hidden) {
+    panel_ = panel;
+    panelShown_ = shown;
+    panelHidden_ = hidden;
+    MoveRunningPanel(false);
+}
+
+void OperationScreen::MoveRunningPanel(bool intoView) {
+    if (!panel_) return;
+    panel_->move(intoView ? panelShown_ : panelHidden_);
+    panel_->raise();
+}
+
+void OperationScreen::PaintNow() {
+    repaint();
+    // The running flag keeps anything that slips through from starting a second run.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void OperationScreen::ConnectWhenIdle(QAbstractButton* button, std::function<void()> handler) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] {
+        if (!running_) handler();
+    });
+}
+
+void OperationScreen::RunOperation(const std::function<void()>& operation) {
+    if (running_) return;
+    FlagScope running(running_);
+    MoveRunningPanel(true);
+    PaintNow();
+    OraClose();
+    try {
+        operation();
+    } catch (...) {
+        // An error never ends the program; the frame still reopens the session below.
+        LogCurrentError(windowTitle());
+    }
+    ReopenSharedSession();
+    MoveRunningPanel(false);
+}
+
+void OperationScreen::ReopenSharedSession() {
+    try {
+        OraOpen();
+        return;
+    } catch (...) {
+        LogCurrentError(QStringLiteral("OraOpen"));
+    }
+    // Nothing half-open stays behind: the program is simply not connected any more.
+    OraClose();
+    ShowWarning(QString(), OperationText::kReopenFailed);
+    if (SessionLostHandler()) SessionLostHandler()();
+}
+
+bool OperationScreen::Attempt(const QString& context, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        LogCurrentError(context);
+        return false;
+    }
+}
+
+bool OperationScreen::ShowFirstFailure(const InputChecks& checks) {
+    const InputCheck* failed = FirstFailedCheck(checks);
+    if (!failed) return false;
+    ShowWarning(QString(), failed->message);
+    if (auto* field = findChild<QWidget*>(failed->field)) field->setFocus();
+    return true;
+}
+
+bool OperationScreen::LoadUserList(QComboBox* list) {
+    list->clear();
+    try {
+        list->addItems(FillUserList());
+    } catch (...) {
+        // The screen still opens: a user typed by hand can be used.
+        LogCurrentError(QStringLiteral("FillUserList"));
+        ShowWarning(QString(), OperationText::kUserListFailed);
+        list->setEditText(QString());
+        return false;
+    }
+    list->setCurrentIndex(-1);
+    list->setEditText(QString());
+    return true;
+}
+
+bool OperationScreen::PresetListedUser(QComboBox* list, const QString& user) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) != user) continue;
+        list->setCurrentIndex(i);
+        list->setEditText(user);
+        return true;
+    }
+    return false;
+}
+
+void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user, const QString& iniFileName,
+                                 const QString& mask, const QString& title) {
+    try {
+        field->setText(ChooseWithDialogBox(mode, user, iniFileName, mask, title));
+    } catch (...) {
+        // The chooser reports its own problems; the field keeps its text.
+        LogCurrentError(title);
+    }
+}
+
+void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
+    label->setToolTip(line);
+    label->setText(label->fontMetrics().elidedText(line.trimmed(), Qt::ElideMiddle, label->width()));
+}
+
+void OperationScreen::reject() {
+    if (running_) return;  // Escape during a run must not leave it half done
+    QDialog::reject();
+}
+
+void OperationScreen::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

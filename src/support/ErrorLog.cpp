@@ -1,0 +1,41 @@
+#include "ErrorLog.h"
+
+#include "RaisedError.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+QString OneLine(QString text) {
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return text.replace(breaks, QStringLiteral(" / ")).trimmed();
+}
+
+QString NumberText(qint64 number) {
+    if (number >= kObjectErrorBase) return QString::number(number, 16).toUpper();
+    return QString::number(number);
+}
+
+}  // namespace
+
+QString ErrorLine(const QString& context, const std::exception_ptr& error) {
+    QString detail = QStringLiteral("unknown error");
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const RaisedError& raised) {
+        detail = QStringLiteral("error %1 (%2): %3")
+                     .arg(NumberText(raised.number()), raised.source(), OneLine(raised.description()));
+    } catch (const std::exception& other) {
+        detail = QStringLiteral("error: ") + OneLine(QString::fromUtf8(other.what()));
+    } catch (...) {
+    }
+    return context + QStringLiteral(": ") + detail;
+}
+
+void LogCurrentError(const QString& context) {
+    const QByteArray line = ErrorLine(context, std::current_exception()).toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// A failure that a screen reports with its own fixed message keeps its error for diagnosis: the
+// number, source and description go to standard error as one line.
+//
+// Usage, at a screen's boundary:
+//   try { control.DMPExport(); } catch (...) { LogCurrentError(QStringLiteral("ｴｸｽﾎﾟｰﾄ")); ok = false; }
+
+// "<context>: error <number> (<source>): <description>" on one line; for RaisedError the number is
+// shown in hexadecimal from the object-error base on (800403E9) and in decimal below it (1017).
+// Other exceptions give their what() text, anything else "unknown error".
+QString ErrorLine(const QString& context, const std::exception_ptr& error);
+
+// Writes ErrorLine for the exception being handled to standard error. Call only inside a catch block.
+void LogCurrentError(const QString& context);

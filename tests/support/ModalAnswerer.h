@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Answers the program's modal windows in screen tests, from inside their own event loops: a
+// zero-interval timer looks at QApplication::activeModalWidget(). A timer fires only while an event
+// loop runs, so nothing waits or sleeps when no window opens.
+//
+// Usage:
+//   ModalAnswerer boxes;                       // answers every Msg_YesNo and Msg_Warning with cmdOK
+//   boxes.Plan({"cmdOK", "cmdCancel"});        // ... or with these buttons, in this order
+//   boxes.Next("frmDialogBox", [](QWidget* chooser) { ... click its cmdOK ... });  // once, any window
+//   ShowSomething();
+//   EXPECT_EQ(boxes.Lines2(), (QStringList{...}));
+struct SeenBox {
+    QString kind;  // "Msg_YesNo" or "Msg_Warning"
+    QString line1;
+    QString line2;
+    bool blue = false;  // line 2 drawn in blue (a "finished" notice)
+};
+
+class ModalAnswerer {
+public:
+    ModalAnswerer();
+    ModalAnswerer(const ModalAnswerer&) = delete;
+    ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+
+    // The buttons that answer the next message boxes, in order; cmdOK once the plan is used up.
+    void Plan(const QStringList& buttons) { plan_ = buttons; }
+    // The next modal window with that object name is handed to `act` (once) instead of being answered.
+    void Next(const QString& objectName, std::function<void(QWidget*)> act);
+    // Runs before a message box is answered, after it was recorded.
+    std::function<void(const SeenBox&)> beforeClick;
+
+    std::vector<SeenBox> seen;
+    QStringList Lines2() const;
+    // Actions given to Next that have not run yet.
+    size_t PendingActions() const { return actions_.size(); }
+
+private:
+    void Tick();
+    struct Action {
+        QString objectName;
+        std::function<void(QWidget*)> act;
+    };
+    QTimer timer_;
+    QStringList plan_;
+    std::deque<Action> actions_;
+    QPointer<QWidget> handling_;  // the window whose answer is on its way
+};
+
+// Calls `open` (which shows `screen` modally and returns when it closes) and runs `script` once the
+// screen is the active modal window; then closes it with its cmdCancel button. False when the screen
+// never became active.
+bool WhileModal(QWidget& screen, const std::function<void()>& open, const std::function<void()>& script);
+
+// Typing as a person would: focus, select all, delete, type.
+class QLineEdit;
+void TypeInto(QLineEdit* edit, const QString& text);
