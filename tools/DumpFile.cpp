@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,7 +146,8 @@ void WriteAll(int fd, const void* data, std::size_t size) {
 }
 
 // Appends the description and the trailer with the digest of everything before the digest.
-void AppendDescriptionAndDigest(const fs::path& file, const std::string& description) {
+// imageDigest: the digest fed with the image already as it was written, or null to read it back.
+void AppendDescriptionAndDigest(const fs::path& file, const std::string& description, DumpDigest* imageDigest) {
     const int fd = ::open(file.c_str(), O_RDWR);
     if (fd < 0) throw std::runtime_error("cannot open " + file.string());
     try {
@@ -157,7 +159,14 @@ void AppendDescriptionAndDigest(const fs::path& file, const std::string& descrip
         PutLittleEndian(&trailer[16], static_cast<std::uint64_t>(imageBytes));
         PutLittleEndian(&trailer[24], description.size());
         WriteAll(fd, trailer.data(), trailer.size());
-        const auto digest = Digest(fd, static_cast<std::uint64_t>(imageBytes) + description.size() + trailer.size());
+        std::array<unsigned char, kDigestBytes> digest{};
+        if (imageDigest) {
+            imageDigest->add(description.data(), description.size());
+            imageDigest->add(trailer.data(), trailer.size());
+            digest = imageDigest->value();
+        } else {
+            digest = Digest(fd, static_cast<std::uint64_t>(imageBytes) + description.size() + trailer.size());
+        }
         WriteAll(fd, digest.data(), digest.size());
         if (::fsync(fd) != 0) throw std::runtime_error("cannot sync " + file.string());
     } catch (...) {
@@ -189,8 +198,10 @@ bool FileHoldsEveryCommit(sqlite3* source, const std::string& schemaFile) {
     return checkpoint.step() && checkpoint.integer(0) == 0 && checkpoint.integer(1) == checkpoint.integer(2);
 }
 
-// The first `bytes` bytes of an open file into a new file, in blocks of 1 MB.
-void CopyBytes(int from, const fs::path& to, std::int64_t bytes) {
+// The first `bytes` bytes of a schema file into the dump's temporary file, in blocks of 1 MB, fed
+// to the digest on the way. The header's two format bytes say rollback mode, as PRAGMA
+// journal_mode=DELETE would write them: a dump opens read-only without companion files.
+void CopyImage(int from, const fs::path& to, std::int64_t bytes, DumpDigest& digest) {
     const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
     if (out < 0) throw SqliteFailure(SQLITE_CANTOPEN, "cannot open " + to.string());
     std::vector<char> block(1 << 20);
@@ -199,6 +210,8 @@ void CopyBytes(int from, const fs::path& to, std::int64_t bytes) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(block.size(), bytes - offset));
             const ssize_t got = ::pread(from, block.data(), want, static_cast<off_t>(offset));
             if (got <= 0) throw std::runtime_error("cannot read the schema file");
+            if (offset == 0 && got > 19) block[18] = block[19] = 1;
+            digest.add(block.data(), static_cast<std::size_t>(got));
             WriteAll(out, block.data(), static_cast<std::size_t>(got));
             offset += got;
         }
@@ -303,6 +316,7 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
     // Declared before the connection, so it is closed after it: closing any descriptor of a file
     // drops every lock this process holds on it, SQLite's included.
     Descriptor schemaBytes;
+    std::unique_ptr<DumpDigest> imageDigest;  // set when the image was digested as it was copied
     {
         Connection source = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
         sqlite3_busy_timeout(source.get(), localdb::kBusyTimeoutMs);
@@ -314,7 +328,8 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
             if (FileHoldsEveryCommit(source.get(), schemaFile)) {
                 schemaBytes.fd = ::open(schemaFile.c_str(), O_RDONLY | O_CLOEXEC);
                 if (schemaBytes.fd < 0) throw std::runtime_error("cannot open " + schemaFile);
-                CopyBytes(schemaBytes.fd, temp, bytes);
+                imageDigest = std::make_unique<DumpDigest>();
+                CopyImage(schemaBytes.fd, temp, bytes, *imageDigest);
             } else {
                 // The backup reads from a connection in a read transaction (not from one that
                 // holds the write lock); begun under that lock, it sees the latest commit.
@@ -337,10 +352,13 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
         }
         exec(source.get(), "COMMIT");
         source.close();
-        if (!dump.get()) dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
-        // The copy keeps the source's header, WAL mode included; a dump is a plain rollback file
-        // that opens read-only without companions.
-        exec(dump.get(), "PRAGMA journal_mode=DELETE");
+        if (dump.get()) {
+            // The backup keeps the source's header, WAL mode included; a dump is a plain rollback
+            // file that opens read-only without companions.
+            exec(dump.get(), "PRAGMA journal_mode=DELETE");
+        } else {
+            dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READONLY);
+        }
         header.objects = ListObjects(dump.get());
         for (DumpObject& o : header.objects) {
             if (o.type != "table") continue;
@@ -352,7 +370,7 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
     schemaBytes.close();
     header.version = kDumpVersion;
     header.created = LocalTimeNow("%Y-%m-%d %H:%M:%S");
-    AppendDescriptionAndDigest(temp, SerializedHeader(header));
+    AppendDescriptionAndDigest(temp, SerializedHeader(header), imageDigest.get());
     fs::rename(temp, target);
     SyncPath(folder, O_RDONLY | O_DIRECTORY);
     return header;
