@@ -265,6 +265,14 @@ std::array<unsigned char, 16> DumpDigest::value() const {
     return digest;
 }
 
+std::string FileIdentity(int fd) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) return {};
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
+           std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+}
+
 void RemoveStaleTemporaryFiles(const std::string& folder) {
     std::error_code error;
     for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end; it.increment(error)) {
@@ -477,6 +485,7 @@ DumpHeader ReadDump(const std::string& dumpPath) {
         throw DumpError(kNotADump);
 
     DumpHeader header;
+    header.identity = FileIdentity(file.fd);
     std::string description;
     std::array<unsigned char, kTrailerBytes> trailer{};
     const bool trailed = size >= first.size() + kTrailerBytes &&

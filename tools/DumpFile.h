@@ -53,6 +53,7 @@ struct DumpHeader {
     std::int64_t imageBytes = 0;  // the length of the schema image at the start of the file
     std::int64_t fileBytes = 0;   // the length of the whole file as verified
     std::array<unsigned char, 16> digest{};  // the recorded digest (version 2 and later)
+    std::string identity;  // the verified file's device, inode, size and change times (FileIdentity)
     std::string owner;
     std::string host;
     std::string exportedBy;
@@ -98,6 +99,10 @@ public:
 private:
     void* state_;
 };
+
+// Device, inode, size and the times of the last change of an open file: any write to it, or another
+// file under its name, gives another identity.
+std::string FileIdentity(int fd);
 
 // The line an import shows for a dump that carries no digest.
 inline constexpr const char* kUnverifiedWarning =

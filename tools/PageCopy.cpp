@@ -26,7 +26,7 @@ namespace tools {
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 20;
+constexpr std::size_t kBlock = 16 << 20;  // bytes per copy_file_range call
 constexpr std::uint32_t kJournalSectorSize = 512;
 
 std::string QueryText(sqlite3* db, const std::string& sql) {
@@ -149,42 +149,62 @@ void WriteJournal(int schema, const std::string& journalPath, std::uint32_t page
     SyncFolderOf(journalPath);
 }
 
-// Copies the image over the schema file in blocks, feeding every byte of the dump to the digest on
-// the way; the digest must come out as recorded, or the dump changed since it was verified.
+// Puts the journaled pages back and the file to its old length, then drops the journal: the rollback
+// SQLite would make of it, done here because this connection, in exclusive locking mode, keeps its
+// own handle on the journal's name and removes that name when it closes.
+void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize, std::uint32_t pages) {
+    Descriptor journal(::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (journal.fd < 0) Fail("cannot open " + journalPath);
+    std::vector<unsigned char> record(4 + pageSize + 4);
+    for (std::uint32_t i = 0; i < pages; ++i) {
+        const off_t offset = kJournalSectorSize + static_cast<off_t>(i) * static_cast<off_t>(record.size());
+        if (ReadAt(journal.fd, record.data(), record.size(), offset) != record.size())
+            throw std::runtime_error("the journal of the page copy is incomplete");
+        const std::uint32_t page = (std::uint32_t{record[0]} << 24) | (std::uint32_t{record[1]} << 16) |
+                                   (std::uint32_t{record[2]} << 8) | record[3];
+        WriteAt(schema, record.data() + 4, pageSize, static_cast<off_t>(page - 1) * pageSize);
+    }
+    if (::ftruncate(schema, static_cast<off_t>(pages) * pageSize) != 0 || ::fsync(schema) != 0)
+        Fail("cannot restore the schema file");
+    if (::unlink(journalPath.c_str()) != 0) Fail("cannot delete " + journalPath);
+    SyncFolderOf(journalPath);
+}
+
+// Copies the image over the schema file inside the kernel (copy_file_range, no pass through this
+// process's memory). The dump must still be the file whose every byte was verified: the same file
+// with no write since, before the copy and after it.
 void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header, const ImportOptions& options) {
     Descriptor dump(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info{};
-    if (dump.fd < 0 || ::fstat(dump.fd, &info) != 0) Fail("cannot open " + dumpPath);
-    const char* changed = "IMP-00008: unrecognized statement in the export file\n"
-                          "the export file changed after it was verified";
-    if (info.st_size != header.fileBytes) throw DumpError(changed);
-    DumpDigest digest;
-    std::vector<char> block(kBlock);
+    if (dump.fd < 0) Fail("cannot open " + dumpPath);
+    const auto unchanged = [&] {
+        if (FileIdentity(dump.fd) != header.identity)
+            throw DumpError("IMP-00008: unrecognized statement in the export file\n"
+                            "the export file changed after it was verified");
+    };
+    unchanged();
     const off_t image = header.imageBytes;
     bool halfway = false;
     for (off_t offset = 0; offset < image;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kBlock), image - offset));
-        if (ReadAt(dump.fd, block.data(), want, offset) != want) throw DumpError(changed);
-        digest.add(block.data(), want);
-        // The image is a rollback-mode file; the engine keeps schema files in WAL mode, which the
-        // two format bytes of the header say (what PRAGMA journal_mode=WAL would write).
-        if (offset == 0 && want > 19) block[18] = block[19] = 2;
-        WriteAt(schema, block.data(), want, offset);
-        offset += static_cast<off_t>(want);
+        // The first half, then the rest: room for the test hook between them.
+        const off_t end = halfway ? image : std::max<off_t>(1, image / 2);
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kBlock), end - offset));
+        off_t in = offset, out = offset;
+        const ssize_t copied = ::copy_file_range(dump.fd, &in, schema, &out, want, 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied < 0) Fail("cannot copy the export file");
+        if (copied == 0) throw DumpError("IMP-00009: abnormal end of export file");
+        offset += copied;
         if (!halfway && offset >= image / 2) {
             halfway = true;
             if (options.midCopy) options.midCopy();
         }
     }
+    // The image is a rollback-mode file; the engine keeps schema files in WAL mode, which the two
+    // format bytes of the header say (what PRAGMA journal_mode=WAL would write).
+    const unsigned char wal[2] = {2, 2};
+    WriteAt(schema, wal, sizeof wal, 18);
     if (::ftruncate(schema, image) != 0) Fail("cannot size the schema file");
-    const off_t digested = header.fileBytes - static_cast<off_t>(header.digest.size());
-    for (off_t offset = image; offset < digested;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kBlock), digested - offset));
-        if (ReadAt(dump.fd, block.data(), want, offset) != want) throw DumpError(changed);
-        digest.add(block.data(), want);
-        offset += static_cast<off_t>(want);
-    }
-    if (digest.value() != header.digest) throw DumpError(changed);
+    unchanged();
     if (::fsync(schema) != 0) Fail("cannot sync the schema file");
 }
 
@@ -230,13 +250,18 @@ bool ImportByPageCopy(const std::string& schemaFile, const std::string& dumpPath
         if (::unlink(journal.c_str()) != 0) Fail("cannot delete " + journal);
         SyncFolderOf(journal);
     } catch (...) {
-        // Let go of the file, then let SQLite play the journal back, as it would after a kill.
-        target = Connection();
-        schema.close();
+        // The target as it was; should even that fail, the journal stays for SQLite to play back
+        // when the file is next opened, as after a kill.
+        bool restored = false;
         try {
-            Connection(localdb::openSchemaConnection(schemaFile)).close();
+            PlayBack(schema.fd, journal, pageSize, pages);
+            restored = true;
+            exec(target.get(), "PRAGMA journal_mode=WAL");
         } catch (...) {
         }
+        // Left open on purpose when the pages could not be put back: closing the connection would
+        // remove the journal's name, which the next connection to the file needs to do it.
+        if (!restored) target.release();
         throw;
     }
     target = Connection();

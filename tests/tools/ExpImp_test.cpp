@@ -336,6 +336,26 @@ TEST_F(ExpImp, KilledImport_LeavesTheTargetUnchanged) {
     EXPECT_EQ(db.rows("EMPTY/empty", "SELECT COUNT(*) FROM EMP"), (Rows{{"3"}}));
 }
 
+TEST_F(ExpImp, DumpChangedDuringThePageCopy_IsRefusedAndTheTargetKept) {
+    ASSERT_EQ(Export(dump).exitCode, 0);
+    db.createUser("EMPTY", "empty");
+    const pid_t pid = StartStoppedImport("system/manager@" + db.host(), dump, "EMPTY", "stop-in-copy");
+    ASSERT_NE(pid, 0);
+    {
+        // Another writer changes one byte of the verified dump, in place.
+        std::fstream file(dump.toStdString(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(100);
+        file.put('\x7f');
+    }
+    kill(pid, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(db.rows("EMPTY/empty", "SELECT COUNT(*) FROM USER_OBJECTS"), (Rows{{"0"}}));
+    EXPECT_EQ(SchemaState(db, "EMPTY"), "wal ok");
+}
+
 // True when the schema file of `user` holds the dump's image page for page (the header page aside,
 // which carries the file's own counters): the import copied pages.
 bool HoldsTheImage(const TestDatabase& db, const QString& dump, const std::string& user) {
