@@ -73,7 +73,9 @@ echo "  schema file of BENCH: $(du -m "$bench_schema" | cut -f1) MB"
 echo "Export (the schema file's pages copied under its write lock, then the digest)"
 "$bin/exp" $logon owner=BENCH file="$work/bench.dmp" >/dev/null
 echo "  dump: $(du -m "$work/bench.dmp" | cut -f1) MB"
-BESIDE_CP=1 measure exp "$bin/exp" $logon owner=BENCH file="$work/bench.dmp" log="$work/exp.log"
+# Into a new name each time, as cp writes a new copy: replacing a dump also frees the old one's space.
+PREPARE='rm -f "$work/exp.dmp"' BESIDE_CP=1 measure exp "$bin/exp" $logon owner=BENCH file="$work/exp.dmp" log="$work/exp.log"
+rm -f "$work/exp.dmp"
 PREPARE='rm -f "$work/floor.db"' measure "VACUUM INTO + fsync" \
   sh -c "sqlite3 '$bench_schema' \"VACUUM INTO '$work/floor.db'\" && sync '$work/floor.db'"
 PREPARE='rm -f "$work/copy.dmp"' measure "cp + fsync of the dump" \

@@ -1,5 +1,6 @@
 #include "DumpFile.h"
 
+#include "FileDescriptor.h"
 #include "Report.h"
 #include "Lexer.h"
 #include "Sqlite.h"
@@ -176,16 +177,6 @@ void AppendDescriptionAndDigest(const fs::path& file, const std::string& descrip
     ::close(fd);
 }
 
-// A descriptor closed when it goes.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() { close(); }
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-};
-
 // True when the schema file itself holds every committed page, so its bytes are the snapshot of the
 // transaction `source` holds the write lock in: not in WAL mode, or the WAL checkpointed to its end
 // (asked here of a second connection, as a connection cannot checkpoint inside its transaction; with
@@ -323,7 +314,7 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
 
     // Declared before the connection, so it is closed after it: closing any descriptor of a file
     // drops every lock this process holds on it, SQLite's included.
-    Descriptor schemaBytes;
+    FileDescriptor schemaBytes;
     std::unique_ptr<DumpDigest> imageDigest;  // set when the image was digested as it was copied
     {
         Connection source = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
@@ -396,14 +387,6 @@ const char* kNotADump = "IMP-00010: not a valid export file, header failed verif
 const char* kTruncated = "IMP-00009: abnormal end of export file";
 const char* kDamaged = "IMP-00008: unrecognized statement in the export file";
 
-// An open file, closed on every way out.
-struct File {
-    int fd = -1;
-    ~File() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // The SQLite header of the image against the length the image has: SQLite's size of the database
 // (page size times page count) must be exactly that length.
 void CheckImageHeader(const unsigned char* bytes, std::uint64_t imageBytes, bool trailed) {
@@ -474,8 +457,7 @@ Connection OpenDescription(const std::string& bytes) {
 }  // namespace
 
 DumpHeader ReadDump(const std::string& dumpPath) {
-    File file;
-    file.fd = ::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC);
+    FileDescriptor file(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info{};
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
         throw DumpError("IMP-00002: failed to open " + dumpPath + " for read");
@@ -517,8 +499,7 @@ DumpHeader ReadDump(const std::string& dumpPath) {
         header.fileBytes = static_cast<std::int64_t>(size);
         CheckImageHeader(first.data(), size, false);
     }
-    ::close(file.fd);
-    file.fd = -1;
+    file.close();
 
     try {
         Connection dump = Connection::openPlain(dumpPath, SQLITE_OPEN_READONLY);

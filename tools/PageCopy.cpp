@@ -1,5 +1,6 @@
 #include "PageCopy.h"
 
+#include "FileDescriptor.h"
 #include "Lexer.h"
 #include "SchemaFile.h"
 #include "Sqlite.h"
@@ -62,20 +63,6 @@ bool TargetTakesTheImage(sqlite3* target, sqlite3* image) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// A descriptor closed when it goes.
-struct Descriptor {
-    int fd = -1;
-    Descriptor() = default;
-    explicit Descriptor(int f) : fd(f) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-};
-
 void PutBigEndian(unsigned char* p, std::uint32_t value) {
     p[0] = static_cast<unsigned char>(value >> 24);
     p[1] = static_cast<unsigned char>(value >> 16);
@@ -109,7 +96,7 @@ std::size_t ReadAt(int fd, void* data, std::size_t size, off_t offset) {
 
 void SyncFolderOf(const std::string& file) {
     const auto folder = std::filesystem::path(file).parent_path();
-    Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0 || ::fsync(dir.fd) != 0) Fail("cannot sync " + folder.string());
 }
 
@@ -120,7 +107,7 @@ void SyncFolderOf(const std::string& file) {
 void WriteJournal(int schema, const std::string& journalPath, std::uint32_t pageSize, std::uint32_t pages) {
     struct stat info{};
     if (::fstat(schema, &info) != 0) Fail("cannot read the schema file's mode");
-    Descriptor journal(::open(journalPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777));
+    FileDescriptor journal(::open(journalPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777));
     if (journal.fd < 0) Fail("cannot create " + journalPath);
     const std::uint32_t nonce = std::random_device{}();
     std::vector<unsigned char> header(kJournalSectorSize, 0);
@@ -153,7 +140,7 @@ void WriteJournal(int schema, const std::string& journalPath, std::uint32_t page
 // SQLite would make of it, done here because this connection, in exclusive locking mode, keeps its
 // own handle on the journal's name and removes that name when it closes.
 void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize, std::uint32_t pages) {
-    Descriptor journal(::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor journal(::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (journal.fd < 0) Fail("cannot open " + journalPath);
     std::vector<unsigned char> record(4 + pageSize + 4);
     for (std::uint32_t i = 0; i < pages; ++i) {
@@ -174,7 +161,7 @@ void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize
 // process's memory). The dump must still be the file whose every byte was verified: the same file
 // with no write since, before the copy and after it.
 void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header, const ImportOptions& options) {
-    Descriptor dump(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor dump(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (dump.fd < 0) Fail("cannot open " + dumpPath);
     const auto unchanged = [&] {
         if (FileIdentity(dump.fd) != header.identity)
@@ -215,7 +202,7 @@ bool ImportByPageCopy(const std::string& schemaFile, const std::string& dumpPath
     if (!header.digestVerified) return false;
     // Declared before the connection so it is closed after it: closing any descriptor of a file
     // drops every lock this process holds on it, SQLite's included.
-    Descriptor schema;
+    FileDescriptor schema;
     Connection target = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
     // The exclusive lock, taken at once or not at all: leaving WAL mode needs every other connection
     // gone, and in exclusive locking mode the lock stays until this connection is closed.

@@ -5,6 +5,7 @@
 #include "DumpImport.h"
 #include "Sqlite.h"
 #include "TempDir.h"
+#include "Version1Dump.h"
 
 #include <QFile>
 #include <algorithm>
@@ -97,22 +98,9 @@ protected:
         ImportDump(db.get(), from, ReadDump(from), {ignore, {}, {}}, report);
     }
 
-    // The dump as the previous format wrote it: the image alone, its description inside it, no digest.
     std::string Version1(const std::string& from) {
-        const DumpHeader header = ReadDump(from);
         const std::string old = dir.stdPath() + "/version1.DMP";
-        WriteFile(QString::fromStdString(old), ReadFile(QString::fromStdString(from)).left(header.imageBytes));
-        Connection db = Connection::openPlain(old, SQLITE_OPEN_READWRITE);
-        exec(db.get(), "CREATE TABLE \"VELMORA$EXPORT\"(KEY TEXT PRIMARY KEY, VALUE TEXT NOT NULL);"
-                       "CREATE TABLE \"VELMORA$OBJECTS\"(ORDINAL INTEGER PRIMARY KEY, TYPE TEXT NOT NULL, NAME TEXT NOT NULL,"
-                       " TBL_NAME TEXT NOT NULL, BOOKKEEPING INTEGER NOT NULL, ROWS INTEGER NOT NULL);"
-                       "CREATE TABLE \"VELMORA$GRANTS\"(KIND TEXT NOT NULL, NAME TEXT NOT NULL, ADMIN INTEGER NOT NULL);"
-                       "INSERT INTO \"VELMORA$EXPORT\" VALUES ('FORMAT', 'VELMORA-EXPORT'), ('VERSION', '1'),"
-                       " ('OWNER', 'SCOTT'), ('HOST', 'TESTDB'), ('EXPORTED_BY', 'SYSTEM'), ('CREATED', '2024-01-01 00:00:00');");
-        Statement object(db.get(), "INSERT INTO \"VELMORA$OBJECTS\" VALUES(NULL, ?, ?, ?, ?, ?)");
-        for (const DumpObject& o : header.objects)
-            object.reset().bind(1, o.type).bind(2, o.name).bind(3, o.table).bind(4, std::int64_t{o.bookkeeping})
-                .bind(5, o.rows).run();
+        WriteVersion1Dump(from, old);
         return old;
     }
 

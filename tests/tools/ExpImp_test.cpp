@@ -5,6 +5,7 @@
 #include "Sqlite.h"
 #include "TestDatabase.h"
 #include "TempDir.h"
+#include "Version1Dump.h"
 
 #include <QRegularExpression>
 #include <QFile>
@@ -83,6 +84,21 @@ void ExpectLine(const ToolRun& run, const QString& line) {
     EXPECT_TRUE(run.lines().contains(line)) << "missing: " << line.toStdString() << "\n" << run.output.toStdString();
 }
 
+// Runs of exp or imp that must be refused: the line named, exit status 1 and the closing line of a
+// failure.
+struct Refusal { const char* name; QStringList arguments; QString message; };
+void ExpectRefused(const QString& tool, const std::vector<Refusal>& refusals) {
+    const QString closing = tool == "exp" ? "EXP-00000: Export terminated unsuccessfully"
+                                          : "IMP-00000: Import terminated unsuccessfully";
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const ToolRun refused = Start(tool, r.arguments);
+        EXPECT_EQ(refused.exitCode, 1);
+        ExpectLine(refused, r.message);
+        EXPECT_EQ(refused.lastLine(), closing);
+    }
+}
+
 }  // namespace
 
 TEST_F(ExpImp, ExportThenImportIntoAnotherUser_GivesTheSameRows) {
@@ -123,8 +139,7 @@ TEST_F(ExpImp, FailedImports_EndWithTheirMessageAndChangeNothing) {
     WriteFile(dir.file("truncated.DMP"), bytes.left(bytes.size() / 2));
     db.createUser("EMPTY", "empty");
 
-    struct Case { const char* name; QStringList arguments; QString message; };
-    const Case cases[] = {
+    const std::vector<Refusal> cases = {
         {"missing file", {logon(), "file=" + dir.file("missing.DMP"), "fromuser=SCOTT", "touser=BLAKE"},
          "IMP-00002: failed to open " + dir.file("missing.DMP") + " for read"},
         {"text file", {logon(), "file=" + dir.file("text.DMP"), "fromuser=SCOTT", "touser=BLAKE"},
@@ -144,13 +159,7 @@ TEST_F(ExpImp, FailedImports_EndWithTheirMessageAndChangeNothing) {
     };
     const Rows blake = BlakeObjects();
     const Rows scott = db.rows("SCOTT/tiger", "SELECT COUNT(*) FROM EMP");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ToolRun imported = Start("imp", c.arguments);
-        EXPECT_EQ(imported.exitCode, 1);
-        ExpectLine(imported, c.message);
-        EXPECT_EQ(imported.lastLine(), "IMP-00000: Import terminated unsuccessfully");
-    }
+    ExpectRefused("imp", cases);
     EXPECT_EQ(BlakeObjects(), blake);
     EXPECT_EQ(db.rows("SCOTT/tiger", "SELECT COUNT(*) FROM EMP"), scott);
 }
@@ -167,8 +176,7 @@ TEST_F(ExpImp, Show_ChecksWhatTheImportWouldAndImportsNothing) {
     EXPECT_EQ(shown.lastLine(), "Import terminated successfully without warnings.");
 
     // Each reason the real import would stop stops SHOW=Y with the same line and exit status 1.
-    struct Case { const char* name; QStringList arguments; QString message; };
-    const Case cases[] = {
+    ExpectRefused("imp", {
         {"damaged dump", {logon(), "file=" + dir.file("damaged.DMP"), "fromuser=SCOTT", "touser=BLAKE", "show=y"},
          "IMP-00008: unrecognized statement in the export file"},
         {"another owner's dump", {logon(), "file=" + dump, "fromuser=BLAKE", "touser=BLAKE", "show=y"},
@@ -178,14 +186,7 @@ TEST_F(ExpImp, Show_ChecksWhatTheImportWouldAndImportsNothing) {
         {"no right to the target", {"blake/blake@" + QString::fromStdString(db.host()), "file=" + dump,
                                     "fromuser=SCOTT", "touser=SCOTT", "show=y"},
          "ORA-01031: insufficient privileges"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ToolRun refused = Start("imp", c.arguments);
-        EXPECT_EQ(refused.exitCode, 1);
-        ExpectLine(refused, c.message);
-        EXPECT_EQ(refused.lastLine(), "IMP-00000: Import terminated unsuccessfully");
-    }
+    });
     EXPECT_EQ(BlakeObjects(), blake);
 }
 
@@ -229,22 +230,14 @@ TEST_F(ExpImp, LogNamingTheDump_IsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(ExpImp, FailedExports_EndWithTheirMessageAndWriteNoFile) {
-    struct Case { const char* name; QStringList arguments; QString message; };
-    const Case cases[] = {
+    ExpectRefused("exp", {
         {"no such owner", {logon(), "owner=NOBODY", "file=" + dump}, "EXP-00010: NOBODY is not a valid username"},
         {"wrong password", {"system/wrong@" + QString::fromStdString(db.host()), "owner=SCOTT", "file=" + dump},
          "EXP-00056: ORACLE error 1017 encountered"},
         {"folder missing", {logon(), "owner=SCOTT", "file=" + dir.file("none/x.DMP")},
          "EXP-00028: failed to open " + dir.file("none/x.DMP") + " for write"},
         {"unknown keyword", {logon(), "owner=SCOTT", "file=" + dump, "query=x"}, "LRM-00101: unknown parameter name 'query'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ToolRun exported = Start("exp", c.arguments);
-        EXPECT_EQ(exported.exitCode, 1);
-        ExpectLine(exported, c.message);
-        EXPECT_EQ(exported.lastLine(), "EXP-00000: Export terminated unsuccessfully");
-    }
+    });
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.stdPath()), {}), 0);
 }
 
@@ -406,24 +399,8 @@ TEST_F(ExpImp, PageCopyAndRowCopy_GiveTheSameSchema) {
 
 TEST_F(ExpImp, DumpOfThePreviousVersion_ImportsWithAWarning) {
     ASSERT_EQ(Export(dump).exitCode, 0);
-    // The previous format: the image alone with its description inside, no digest.
-    const tools::DumpHeader header = tools::ReadDump(dump.toStdString());
     const QString old = dir.file("version1.DMP");
-    WriteFile(old, ReadFile(dump).left(header.imageBytes));
-    {
-        localdb::Connection edit = localdb::Connection::openPlain(old.toStdString(), SQLITE_OPEN_READWRITE);
-        localdb::exec(edit.get(),
-                      "CREATE TABLE \"VELMORA$EXPORT\"(KEY TEXT PRIMARY KEY, VALUE TEXT NOT NULL);"
-                      "CREATE TABLE \"VELMORA$OBJECTS\"(ORDINAL INTEGER PRIMARY KEY, TYPE TEXT NOT NULL, NAME TEXT NOT NULL,"
-                      " TBL_NAME TEXT NOT NULL, BOOKKEEPING INTEGER NOT NULL, ROWS INTEGER NOT NULL);"
-                      "CREATE TABLE \"VELMORA$GRANTS\"(KIND TEXT NOT NULL, NAME TEXT NOT NULL, ADMIN INTEGER NOT NULL);"
-                      "INSERT INTO \"VELMORA$EXPORT\" VALUES ('FORMAT', 'VELMORA-EXPORT'), ('VERSION', '1'),"
-                      " ('OWNER', 'SCOTT'), ('HOST', 'TESTDB'), ('EXPORTED_BY', 'SYSTEM'), ('CREATED', '2024-01-01 00:00:00');");
-        localdb::Statement object(edit.get(), "INSERT INTO \"VELMORA$OBJECTS\" VALUES(NULL, ?, ?, ?, ?, ?)");
-        for (const tools::DumpObject& o : header.objects)
-            object.reset().bind(1, o.type).bind(2, o.name).bind(3, o.table).bind(4, std::int64_t{o.bookkeeping})
-                .bind(5, o.rows).run();
-    }
+    WriteVersion1Dump(dump.toStdString(), old.toStdString());
     db.createUser("OLDER", "older");
     const ToolRun imported = Start("imp", {logon(), "file=" + old, "fromuser=SCOTT", "touser=OLDER"});
     EXPECT_EQ(imported.exitCode, 0) << imported.output.toStdString();
