@@ -177,6 +177,15 @@ void AppendDescriptionAndDigest(const fs::path& file, const std::string& descrip
     ::close(fd);
 }
 
+// BEGIN IMMEDIATE without waiting: false when another connection holds the write lock.
+bool TryBeginImmediate(sqlite3* db) {
+    sqlite3_busy_timeout(db, 0);
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    if ((rc & 0xff) == SQLITE_BUSY) return false;
+    localdb::throwSqlite(db, rc);
+}
+
 // True when the schema file itself holds every committed page, so its bytes are the snapshot of the
 // transaction `source` holds the write lock in: not in WAL mode, or the WAL checkpointed to its end
 // (asked here of a second connection, as a connection cannot checkpoint inside its transaction; with
@@ -318,27 +327,37 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
     std::unique_ptr<DumpDigest> imageDigest;  // set when the image was digested as it was copied
     {
         Connection source = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(source.get(), localdb::kBusyTimeoutMs);
         Connection dump;
-        exec(source.get(), "BEGIN IMMEDIATE");
+        // The write lock if it is free at once; a session in the middle of a transaction is not
+        // waited for: the export then reads from a read transaction of its own.
+        const bool writeLocked = TryBeginImmediate(source.get());
+        sqlite3_busy_timeout(source.get(), localdb::kBusyTimeoutMs);
+        if (!writeLocked) {
+            exec(source.get(), "BEGIN");
+            queryInteger(source.get(), "SELECT count(*) FROM sqlite_master");
+        }
         try {
             const std::int64_t bytes = queryInteger(source.get(), "PRAGMA page_count") *
                                        queryInteger(source.get(), "PRAGMA page_size");
-            if (FileHoldsEveryCommit(source.get(), schemaFile)) {
+            if (writeLocked && FileHoldsEveryCommit(source.get(), schemaFile)) {
                 schemaBytes.fd = ::open(schemaFile.c_str(), O_RDONLY | O_CLOEXEC);
                 if (schemaBytes.fd < 0) throw std::runtime_error("cannot open " + schemaFile);
                 imageDigest = std::make_unique<DumpDigest>();
                 CopyImage(schemaBytes.fd, temp, bytes, *imageDigest);
             } else {
-                // The backup reads from a connection in a read transaction (not from one that
-                // holds the write lock); begun under that lock, it sees the latest commit.
-                Connection reader = Connection::openPlain(schemaFile, SQLITE_OPEN_READONLY);
-                sqlite3_busy_timeout(reader.get(), localdb::kBusyTimeoutMs);
-                exec(reader.get(), "BEGIN");
-                queryInteger(reader.get(), "SELECT count(*) FROM sqlite_master");
+                // The backup reads from a connection in a read transaction, not from one that holds
+                // the write lock; a reader begun under that lock sees the latest commit.
+                Connection reader;
+                if (writeLocked) {
+                    reader = Connection::openPlain(schemaFile, SQLITE_OPEN_READONLY);
+                    sqlite3_busy_timeout(reader.get(), localdb::kBusyTimeoutMs);
+                    exec(reader.get(), "BEGIN");
+                    queryInteger(reader.get(), "SELECT count(*) FROM sqlite_master");
+                }
                 dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
                 exec(dump.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
-                sqlite3_backup* backup = sqlite3_backup_init(dump.get(), "main", reader.get(), "main");
+                sqlite3_backup* backup =
+                    sqlite3_backup_init(dump.get(), "main", writeLocked ? reader.get() : source.get(), "main");
                 if (!backup) localdb::throwSqlite(dump.get(), sqlite3_errcode(dump.get()));
                 const int stepped = sqlite3_backup_step(backup, -1);
                 const int finished = sqlite3_backup_finish(backup);

@@ -75,10 +75,11 @@ public:
 // header. onTable is called for every user table once its rows are counted. Throws on failure and
 // leaves neither dumpPath changed nor the temporary file behind.
 //
-// The copy is taken while holding the schema's write lock (other sessions read on; a commit waits
-// until the copy is taken): when every committed page is in the schema file itself (its WAL fully
-// checkpointed, which the export asks for) the file's bytes are copied in large blocks; otherwise
-// SQLite's online backup copies the pages of the same snapshot one by one.
+// The copy is one snapshot. When the schema's write lock is free, the export takes it (other
+// sessions read on; a commit waits until the copy is taken) and, when every committed page is in
+// the schema file itself (its WAL checkpointed to its end, which the export asks for), copies the
+// file's bytes in large blocks. Otherwise SQLite's online backup copies the pages of a read
+// transaction one by one: a session in the middle of a transaction is never waited for.
 DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath, DumpHeader header,
                      const std::function<void(const DumpObject&)>& onTable = {});
 

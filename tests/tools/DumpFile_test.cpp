@@ -189,6 +189,14 @@ TEST_F(DumpFile, ExportBesideAReaderOfAnOlderState_CopiesTheLatestCommit) {
     }
 }
 
+TEST_F(DumpFile, ExportBesideAnOpenTransaction_DoesNotWaitAndLeavesItsRowsOut) {
+    Connection writer = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
+    exec(writer.get(), "BEGIN IMMEDIATE; INSERT INTO EMP VALUES(501, 20)");
+    Export(dump);
+    EXPECT_EQ(Query(dump, "SELECT count(*) FROM EMP"), Rows{"500"});
+    exec(writer.get(), "COMMIT");
+}
+
 TEST_F(DumpFile, StaleTemporaryFilesOfEndedExports_AreRemovedByTheNextExport) {
     // A process id that is surely gone: a child that has ended and been waited for.
     const pid_t child = fork();
