@@ -95,6 +95,11 @@ TEST_F(UserRestoreTest, DoubtsBeforeTheRun_RefuseItWithTheirCauseAndChangeNothin
     WriteFile(dumps + "/not-a-dump.DMP", "EXPORT:V01.00.00 but only text\n");
     QByteArray whole = ReadFile(dumpFile);
     WriteFile(dumps + "/SCOTT@TESTDB_truncated.DMP", whole.left(whole.size() / 2));  // dump_truncated
+    QByteArray flipped = whole;
+    const qsizetype row = flipped.indexOf("ACCOUNTING");  // a byte of DEPT's row data
+    ASSERT_GT(row, 0);
+    flipped[row] = 'a';
+    WriteFile(dumps + "/SCOTT@TESTDB_flipped.DMP", flipped);
     WriteFile(dir.file("twins/SCOTT.DMP"), whole);
     WriteFile(dir.file("twins/scott.dmp"), whole);
     db.createUser("HR", "hr");
@@ -114,6 +119,8 @@ TEST_F(UserRestoreTest, DoubtsBeforeTheRun_RefuseItWithTheirCauseAndChangeNothin
         {"another owner's dump", dumps + "/HR@TESTDB_20240101120000.DMP", imp, "SCOTT", RestoreInput::DumpFile,
          RestoreCause::DumpOfOtherUser("HR")},
         {"damaged dump", dumps + "/SCOTT@TESTDB_truncated.DMP", imp, "SCOTT", RestoreInput::DumpFile,
+         RestoreCause::kDumpDamaged},
+        {"one byte of row data changed", dumps + "/SCOTT@TESTDB_flipped.DMP", imp, "SCOTT", RestoreInput::DumpFile,
          RestoreCause::kDumpDamaged},
         {"not a dump", dumps + "/not-a-dump.DMP", imp, "SCOTT", RestoreInput::DumpFile, RestoreCause::kNotADump},
         {"names differing in case only", dir.file("twins/Scott.dmp"), imp, "SCOTT", RestoreInput::DumpFile,
