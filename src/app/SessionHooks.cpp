@@ -2,6 +2,8 @@
 
 #include "ConnectActions.h"
 #include "OperationScreen.h"
+#include "frmExport.h"
+#include "frmImport.h"
 #include "frmMain.h"
 #include "frmRestore.h"
 
@@ -12,8 +14,17 @@ namespace {
 
 // Menu entries whose screens exist; the others stay in the tree without an action.
 void ConnectScreenMenus(frmMain& window) {
-    if (auto* restore = window.findChild<QAction*>(QStringLiteral("mnuEditRestore")))
-        QObject::connect(restore, &QAction::triggered, &window, [] { ShowRestoreScreen(); });
+    const struct {
+        const char* action;
+        void (*show)();
+    } screens[] = {
+        {"mnuEditExport", ShowExportScreen},
+        {"mnuEditImport", ShowImportScreen},
+        {"mnuEditRestore", ShowRestoreScreen},
+    };
+    for (const auto& screen : screens)
+        if (auto* action = window.findChild<QAction*>(QString::fromLatin1(screen.action)))
+            QObject::connect(action, &QAction::triggered, &window, screen.show);
 }
 
 }  // namespace

@@ -23,6 +23,15 @@ struct InputCheck {
 };
 using InputChecks = std::vector<InputCheck>;
 
+// Messages of the checks that several screens share.
+namespace CheckText {
+inline const QString kNoDumpFile = QStringLiteral("ﾀﾞﾝﾌﾟﾌｧｲﾙを指定してください");
+inline const QString kFileNotFound = QStringLiteral("指定されたﾌｧｲﾙが見つかりません");
+inline const QString kNoUser = QStringLiteral("対象ﾕｰｻﾞｰを指定してください");
+inline const QString kNoTool = QStringLiteral("使用ﾂｰﾙを指定してください");
+inline const QString kBadTool = QStringLiteral("使用ﾂｰﾙのﾊﾟｽが正しくありません");
+}  // namespace CheckText
+
 // The first row whose condition holds; nullptr when every check passes. Later rows are not evaluated.
 const InputCheck* FirstFailedCheck(const InputChecks& checks);
 
