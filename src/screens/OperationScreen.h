@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QComboBox;
@@ -65,6 +66,15 @@ protected:
 
     // Runs one step of an operation; false when it raised, with the error logged to stderr.
     static bool Attempt(const QString& context, const std::function<void()>& step);
+
+    // The outcome of a run: the success text in blue, or the failure text in the box's design
+    // colour. Returns `succeeded`, so the caller remembers its inputs only after a success.
+    static bool ReportOutcome(bool succeeded, const QString& doneText, const QString& failedText);
+
+    // Text boxes and editable combo boxes, in the order given: their text emptied, or trimmed of
+    // leading and trailing blanks and written back.
+    static void ClearFields(std::initializer_list<QWidget*> fields);
+    static void TrimFields(std::initializer_list<QWidget*> fields);
 
     // Shows the first failed check's message (Msg_Warning, design colour) and moves the focus to
     // its field; true when a check failed.

@@ -72,17 +72,11 @@ int frmExport::showModal() {
 }
 
 void frmExport::ClearInputs() {
-    ui->txtExport->clear();
-    ui->cboUser->setEditText(QString());
-    ui->txtDMPPath->clear();
+    ClearFields({ui->txtExport, ui->cboUser, ui->txtDMPPath});
     ShowToolOutput(ui->lblToolOutput, QString());
 }
 
-void frmExport::TrimInputs() {
-    ui->txtExport->setText(ui->txtExport->text().trimmed());
-    ui->cboUser->setEditText(ui->cboUser->currentText().trimmed());
-    ui->txtDMPPath->setText(ui->txtDMPPath->text().trimmed());
-}
+void frmExport::TrimInputs() { TrimFields({ui->txtExport, ui->cboUser, ui->txtDMPPath}); }
 
 // ---- the choosers ----------------------------------------------------------------------------
 
@@ -122,12 +116,7 @@ void frmExport::Export(const ExportInputs& inputs) {
             objOracleControl->DMPExport();
         });
         objOracleControl.reset();
-        if (!exported) {
-            ShowWarning(QString(), ExportText::kFailed);
-            return;
-        }
-        ShowWarning(QString(), ExportText::kDone, kColorBlue);
-        RememberInputs(inputs);
+        if (ReportOutcome(exported, ExportText::kDone, ExportText::kFailed)) RememberInputs(inputs);
     });
 }
 

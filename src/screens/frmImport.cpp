@@ -77,19 +77,11 @@ int frmImport::showModal() {
 }
 
 void frmImport::ClearInputs() {
-    ui->txtImport->clear();
-    ui->cboToUser->setEditText(QString());
-    ui->txtFromUser->clear();
-    ui->txtDMPFile->clear();
+    ClearFields({ui->txtImport, ui->cboToUser, ui->txtFromUser, ui->txtDMPFile});
     ShowToolOutput(ui->lblToolOutput, QString());
 }
 
-void frmImport::TrimInputs() {
-    ui->txtImport->setText(ui->txtImport->text().trimmed());
-    ui->cboToUser->setEditText(ui->cboToUser->currentText().trimmed());
-    ui->txtFromUser->setText(ui->txtFromUser->text().trimmed());
-    ui->txtDMPFile->setText(ui->txtDMPFile->text().trimmed());
-}
+void frmImport::TrimInputs() { TrimFields({ui->txtImport, ui->cboToUser, ui->txtFromUser, ui->txtDMPFile}); }
 
 // ---- input helpers ---------------------------------------------------------------------------
 
@@ -152,12 +144,7 @@ void frmImport::Import(const ImportInputs& inputs) {
             objOracleControl->DMPImport();
         });
         objOracleControl.reset();
-        if (!imported) {
-            ShowWarning(QString(), ImportText::kFailed);
-            return;
-        }
-        ShowWarning(QString(), ImportText::kDone, kColorBlue);
-        RememberInputs(inputs);
+        if (ReportOutcome(imported, ImportText::kDone, ImportText::kFailed)) RememberInputs(inputs);
     });
 }
 

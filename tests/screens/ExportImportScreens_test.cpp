@@ -87,12 +87,7 @@ protected:
         SetAppPath(appDir.path());
         dumps = appDir.path() + "/dumps";
         QDir().mkpath(dumps);
-        db.run(kSystem, {"CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
-                         "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT"});
-        db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
-                               "CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(10), DEPTNO NUMBER)",
-                               "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
-                               "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
+        db.createScott();
         gHostString = "TESTDB";
         gUserName = "SYSTEM";
         gPassword = "manager";

@@ -80,13 +80,7 @@ protected:
         dumps = appDir.path() + "/dumps";
         QDir().mkpath(dumps);
         // SCOTT: its own tablespaces, two roles, a few system privileges, two tables with rows.
-        db.run(kSystem, {"CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
-                         "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT", "GRANT CREATE VIEW TO SCOTT",
-                         "GRANT CREATE SYNONYM TO SCOTT"});
-        db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
-                               "CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(10), DEPTNO NUMBER)",
-                               "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
-                               "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
+        db.createScott({"CREATE VIEW", "CREATE SYNONYM"});
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
         QProcess exp;
         exp.setStandardOutputFile(QProcess::nullDevice());
