@@ -252,6 +252,33 @@ TEST_F(TransferScreens, Export_Opening_PresetsRememberedInputs_UserOnlyWhenListe
     }
 }
 
+TEST_F(TransferScreens, Export_CancelledChoosers_EmptyTheirBoxes_EnterMovesOn) {
+    ModalAnswerer boxes;
+    WithExport([&](frmExport& screen) {
+        TypeInto(Edit(screen, "txtExport"), kBin + "/exp");
+        TypeInto(Edit(screen, "txtDMPPath"), dumps);
+        for (const auto& [button, title] : {std::pair{"cmdExeExport", "EXEファイル"}, std::pair{"cmdDMPPath", "フォルダ選択"}}) {
+            QString shown;
+            boxes.Next("frmDialogBox", [&](QWidget* chooser) {
+                shown = chooser->windowTitle();
+                QTest::mouseClick(chooser->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            });
+            Click(screen, button);
+            EXPECT_EQ(shown, QString::fromUtf8(title));
+        }
+        EXPECT_EQ(Edit(screen, "txtExport")->text(), "");
+        EXPECT_EQ(Edit(screen, "txtDMPPath")->text(), "");
+
+        // Enter acts as Tab and runs nothing (the window is active again once the chooser is gone).
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        Edit(screen, "cboUser")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(FocusName(screen), "txtExport");
+    });
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
 // ---- Import -------------------------------------------------------------------------------------
 
 TEST_F(TransferScreens, Import_IntoAnotherUser_GivesItTheSourceRows_RemembersInputs) {
