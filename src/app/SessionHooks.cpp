@@ -2,9 +2,11 @@
 
 #include "ConnectActions.h"
 #include "OperationScreen.h"
+#include "frmDMP.h"
 #include "frmExport.h"
 #include "frmImport.h"
 #include "frmMain.h"
+#include "frmOption.h"
 #include "frmRestore.h"
 
 #include <QAction>
@@ -21,6 +23,8 @@ void ConnectScreenMenus(frmMain& window) {
         {"mnuEditExport", ShowExportScreen},
         {"mnuEditImport", ShowImportScreen},
         {"mnuEditRestore", ShowRestoreScreen},
+        {"mnuEditDMP", ShowDumpScreen},
+        {"mnuEditOption", ShowOptionScreen},
     };
     for (const auto& screen : screens)
         if (auto* action = window.findChild<QAction*>(QString::fromLatin1(screen.action)))

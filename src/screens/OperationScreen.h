@@ -46,6 +46,11 @@ public:
     // window shows its not-connected state); set once by the application.
     static void SetSessionLostHandler(std::function<void()> handler);
 
+    // The chooser's calling sequence for a browse button: the field takes FullPathName ("" when
+    // cancelled). A chooser that fails leaves the field as it was. Also for screens without a run.
+    static void BrowseInto(QLineEdit* field, int mode, const QString& user, const QString& iniFileName,
+                           const QString& mask, const QString& title);
+
 protected:
     explicit OperationScreen(QWidget* parent = nullptr);
 
@@ -85,11 +90,6 @@ protected:
     bool LoadUserList(QComboBox* list);
     // Puts the remembered user into the box when the list holds exactly that name (case counts).
     static bool PresetListedUser(QComboBox* list, const QString& user);
-
-    // The chooser's calling sequence for a browse button: the field takes FullPathName ("" when
-    // cancelled). A chooser that fails leaves the field as it was.
-    void BrowseInto(QLineEdit* field, int mode, const QString& user, const QString& iniFileName,
-                    const QString& mask, const QString& title);
 
     // The running utility's latest output line on the panel's label (elided to its width; the
     // whole line as tool tip); an empty line clears it.
