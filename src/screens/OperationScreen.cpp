@@ -180,7 +180,7 @@ void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user
 
 void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
     label->setToolTip(line);
-    label->setText(label->fontMetrics().elidedText(line.trimmed(), Qt::ElideMiddle, label->width()));
+    label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideMiddle, label->width()));
 }
 
 void OperationScreen::reject() {

@@ -91,8 +91,8 @@ protected:
     // Puts the remembered user into the box when the list holds exactly that name (case counts).
     static bool PresetListedUser(QComboBox* list, const QString& user);
 
-    // The running utility's latest output line on the panel's label (elided to its width; the
-    // whole line as tool tip); an empty line clears it.
+    // The running utility's latest output line on the panel's label (runs of blanks made one,
+    // elided to its width; the whole line as tool tip); an empty line clears it.
     static void ShowToolOutput(QLabel* label, const QString& line);
 
     void reject() override;
