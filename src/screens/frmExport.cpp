@@ -112,7 +112,7 @@ void frmExport::Export(const ExportInputs& inputs) {
             objOracleControl->FromUser = inputs.user;
             objOracleControl->DmpPath = ExportDumpFolder(inputs.folder);
             // The checks accept the tool in any letter case; the run needs its real name.
-            objOracleControl->ExportExePath = SpellingOnDisk(inputs.tool);
+            objOracleControl->ExportExePath = ToolToRun(inputs.tool);
             objOracleControl->DMPExport();
         });
         objOracleControl.reset();

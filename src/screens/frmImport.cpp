@@ -140,7 +140,7 @@ void frmImport::Import(const ImportInputs& inputs) {
             objOracleControl->ToUser = inputs.toUser;
             // The checks accept names in any letter case; the run needs the files' real names.
             objOracleControl->DmpPath = SpellingOnDisk(inputs.dumpFile);
-            objOracleControl->ImportExePath = SpellingOnDisk(inputs.tool);
+            objOracleControl->ImportExePath = ToolToRun(inputs.tool);
             objOracleControl->DMPImport();
         });
         objOracleControl.reset();

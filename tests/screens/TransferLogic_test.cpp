@@ -41,6 +41,13 @@ TEST(TransferPaths, FolderFoundAndSpellingOnDisk) {
         {base + "Tools/*.dmp", base + "Tools/*.dmp"},  // a pattern names no file
     };
     for (const auto& s : spellings) EXPECT_EQ(SpellingOnDisk(s.typed), s.used) << s.typed.toStdString();
+
+    // A tool named without its folder runs from where the checks found it, not from the search path.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(base + "Tools"));
+    EXPECT_EQ(ToolToRun("EXP"), QDir::currentPath() + "/Exp");
+    EXPECT_EQ(ToolToRun("nothing"), "nothing");
+    QDir::setCurrent(previous);
 }
 
 TEST(SourceUserTyping, OnlySingleLowerCaseAsciiLettersAreRaised) {
