@@ -28,11 +28,12 @@ class QLineEdit;
 //       }
 //       void Load() { ...; LoadUserList(ui->cboUser); PresetListedUser(ui->cboUser, ReadSetting(...)); }
 //       void cmdGo_Click() {
-//           TrimInputs();
+//           TrimFields({ui->txtExport, ui->cboUser, ui->txtDMPPath});
 //           if (ShowFirstFailure(checks)) return;
 //           if (!AskYesNo(QString(), question)) return;
 //           RunOperation([&] {                        // panel in and painted, shared session closed
-//               if (Attempt(QStringLiteral("DMPExport"), [&] { control.DMPExport(); })) ... else ...;
+//               const bool ok = Attempt(QStringLiteral("DMPExport"), [&] { control.DMPExport(); });
+//               if (ReportOutcome(ok, doneText, failedText)) WriteSettings({...});
 //           });                                       // session reopened (or warned), panel out
 //       }
 //   };
