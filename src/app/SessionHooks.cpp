@@ -2,7 +2,9 @@
 
 #include "ConnectActions.h"
 #include "OperationScreen.h"
+#include "frmCreateUser.h"
 #include "frmDMP.h"
+#include "frmDropUser.h"
 #include "frmExport.h"
 #include "frmImport.h"
 #include "frmMain.h"
@@ -23,6 +25,8 @@ void ConnectScreenMenus(frmMain& window) {
         {"mnuEditExport", ShowExportScreen},
         {"mnuEditImport", ShowImportScreen},
         {"mnuEditRestore", ShowRestoreScreen},
+        {"mnuEditCreateUser", ShowCreateUserScreen},
+        {"mnuEditDropUser", ShowDropUserScreen},
         {"mnuEditDMP", ShowDumpScreen},
         {"mnuEditOption", ShowOptionScreen},
     };
