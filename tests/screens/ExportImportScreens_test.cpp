@@ -39,9 +39,7 @@ const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
 
 template <class T>
 T* Child(QWidget& screen, const char* name) {
-    T* widget = screen.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return ChildOf<T>(screen, QString::fromLatin1(name));
 }
 
 QLineEdit* Edit(QWidget& screen, const char* name) {
@@ -51,27 +49,6 @@ QLineEdit* Edit(QWidget& screen, const char* name) {
 
 void Click(QWidget& screen, const char* button) {
     QTest::mouseClick(Child<QPushButton>(screen, button), Qt::LeftButton);
-}
-
-// The name of the control that has the focus (the combo box for its line edit).
-QString FocusName(QWidget& screen) {
-    QWidget* focus = screen.focusWidget();
-    if (!focus) return QString();
-    if (qobject_cast<QComboBox*>(focus->parentWidget())) return focus->parentWidget()->objectName();
-    return focus->objectName();
-}
-
-// The control names in the order Tab visits them, from the first.
-QStringList TabOrder(QWidget& screen, const char* first) {
-    QStringList order;
-    QWidget* start = screen.findChild<QWidget*>(QString::fromLatin1(first));
-    QWidget* w = start;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&screen) && !qobject_cast<QComboBox*>(w->parentWidget()))
-            order << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != start);
-    return order;
 }
 
 // A utility that fails the way a real one does: a line of output, exit status 1.
@@ -209,7 +186,7 @@ TEST_F(TransferScreens, Export_RefusedInputs_ShowTheirMessageAndMoveTheFocus) {
             TypeInto(Edit(screen, "txtDMPPath"), c.folder);
             Click(screen, "cmdGo");
             EXPECT_EQ(boxes.Lines2(), QStringList{c.message}) << c.focus;
-            EXPECT_EQ(FocusName(screen), c.focus) << c.message.toStdString();
+            EXPECT_EQ(FocusedControlName(screen), c.focus) << c.message.toStdString();
         }
     });
     EXPECT_EQ(gOraDatabase, session);
@@ -247,7 +224,7 @@ TEST_F(TransferScreens, Export_Opening_PresetsRememberedInputs_UserOnlyWhenListe
             EXPECT_GE(Child<QComboBox>(screen, "cboUser")->findText("SYSTEM"), 0);
             EXPECT_EQ(Edit(screen, "txtExport")->text(), kBin + "/exp");
             EXPECT_EQ(Edit(screen, "txtDMPPath")->text(), dumps);
-            EXPECT_EQ(FocusName(screen), "cboUser");
+            EXPECT_EQ(FocusedControlName(screen), "cboUser");
         });
     }
 }
@@ -274,7 +251,7 @@ TEST_F(TransferScreens, Export_CancelledChoosers_EmptyTheirBoxes_EnterMovesOn) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
         Edit(screen, "cboUser")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(FocusName(screen), "txtExport");
+        EXPECT_EQ(FocusedControlName(screen), "txtExport");
     });
     EXPECT_TRUE(boxes.seen.empty());
 }
@@ -339,7 +316,7 @@ TEST_F(TransferScreens, Import_RefusedInputs_ShowTheirMessageAndMoveTheFocus) {
             TypeInto(Edit(screen, "txtImport"), c.tool);
             Click(screen, "cmdGo");
             EXPECT_EQ(boxes.Lines2(), QStringList{c.message}) << c.focus;
-            EXPECT_EQ(FocusName(screen), c.focus) << c.message.toStdString();
+            EXPECT_EQ(FocusedControlName(screen), c.focus) << c.message.toStdString();
         }
     });
     EXPECT_EQ(gOraDatabase, session);
@@ -397,7 +374,7 @@ TEST_F(TransferScreens, Import_Opening_RememberedSourceUserWinsAndTargetStaysEmp
             EXPECT_EQ(Edit(screen, "txtImport")->text(), kBin + "/imp");
             EXPECT_EQ(Child<QComboBox>(screen, "cboToUser")->currentText(), "");
             EXPECT_GE(Child<QComboBox>(screen, "cboToUser")->findText("SCOTT"), 0);
-            EXPECT_EQ(FocusName(screen), "txtDMPFile");
+            EXPECT_EQ(FocusedControlName(screen), "txtDMPFile");
         });
     }
 }
@@ -455,7 +432,7 @@ TEST_F(TransferScreens, Forms_HaveTheirCaptionsPlacesTabOrderAndHiddenPanel) {
             EXPECT_EQ(Child<QWidget>(screen, "Frame2")->pos(), QPoint(6, 152));
         }
         EXPECT_EQ(Child<QWidget>(screen, "fraMessage")->pos(), QPoint(6, 240));
-        EXPECT_EQ(TabOrder(screen, qPrintable(order.first())), order);
+        EXPECT_EQ(TabOrder(screen, order.first()), order);
         auto* running = Child<QLabel>(screen, "Label5");
         EXPECT_EQ(running->text(), QString::fromUtf8("実行中．．．"));
         EXPECT_EQ(running->palette().color(QPalette::WindowText), QColor(0, 0, 255));
