@@ -91,19 +91,9 @@ int frmRestore::showModal() {
     return exec();
 }
 
-void frmRestore::ClearInputs() {
-    ui->txtImport->clear();
-    ui->cboToUser->setEditText(QString());
-    ui->txtPassword->clear();
-    ui->txtDMPFile->clear();
-}
+void frmRestore::ClearInputs() { ClearFields({ui->txtImport, ui->cboToUser, ui->txtPassword, ui->txtDMPFile}); }
 
-void frmRestore::TrimInputs() {
-    ui->txtImport->setText(ui->txtImport->text().trimmed());
-    ui->cboToUser->setEditText(ui->cboToUser->currentText().trimmed());
-    ui->txtPassword->setText(ui->txtPassword->text().trimmed());
-    ui->txtDMPFile->setText(ui->txtDMPFile->text().trimmed());
-}
+void frmRestore::TrimInputs() { TrimFields({ui->txtImport, ui->cboToUser, ui->txtPassword, ui->txtDMPFile}); }
 
 // ---- input helpers ---------------------------------------------------------------------------
 
@@ -177,11 +167,11 @@ void frmRestore::Restore(const RestoreInputs& inputs) {
         const RestoreOutcome outcome = restore.Run(
             *objOracleControl, {gHostString, inputs.user, inputs.password, inputs.dumpFile, inputs.tool, QString()});
         objOracleControl.reset();
-        ReportOutcome(outcome, inputs);
+        ShowOutcome(outcome, inputs);
     });
 }
 
-void frmRestore::ReportOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs) {
+void frmRestore::ShowOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs) {
     for (const auto& error : {outcome.error, outcome.putBackError})
         if (error) LogError(QStringLiteral("復元"), std::make_exception_ptr(*error));
     switch (outcome.result) {

@@ -36,7 +36,8 @@ protected:
         gPassword = "manager";
         dumps = dir.path() + "/dumps";
         QDir().mkpath(dumps);
-        CreateSampleScott(db);
+        db.createScott({"CREATE VIEW", "CREATE SYNONYM"});
+        db.run("SCOTT/tiger", {"CREATE INDEX EMP_DEPTNO_IX ON EMP (DEPTNO)"});
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
         Export("SCOTT", dumpFile);
         dumpState = Snapshot();
