@@ -86,8 +86,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 void frmMain::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setFont(UiGothicFont(9));
-    // Tight items, as on the platform the window was drawn for: the bar is only as wide as the
-    // connection label, and the four menus should fit in it.
+    // Tight items: the bar is only as wide as the connection label, and the four menus fit in it.
     bar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 3px 6px; }"));
     QHash<QString, QMenu*> menus;
     for (const MenuEntry& entry : kMenuTree) {

@@ -11,8 +11,8 @@ namespace {
 
 const QString kSessionSource = QStringLiteral("OraSession");
 
-// The automation error number the original component raises for failures that are not the
-// database's own.
+// The error number raised for failures that are not the database's own (no ORA- code), so callers
+// tell them apart from the database's errors.
 constexpr qint64 kErrAutomation = 440;
 
 const QString kDatabaseSource = QStringLiteral("OraDatabase");

@@ -7,7 +7,7 @@
 
 namespace {
 
-// ProgIDs compare without regard to case, as the component registry of the original platform does.
+// ProgIDs compare without regard to case: a ProgID typed in any letter case names the same factory.
 QMap<QString, OraSessionFactory>& registry() {
     static QMap<QString, OraSessionFactory> factories;
     return factories;
@@ -15,7 +15,7 @@ QMap<QString, OraSessionFactory>& registry() {
 
 QString registryKey(const QString& progId) { return progId.trimmed().toUpper(); }
 
-// "ActiveX component can't create object": the number the original platform gives for an unknown ProgID.
+// "ActiveX component can't create object": the error number raised for an unknown ProgID.
 constexpr qint64 kErrCannotCreateObject = 429;
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
 class OraDatabase {
 public:
     virtual ~OraDatabase() = default;
-    virtual void ExecuteStatement(const QString& sql) = 0;  // commits, as the original component does
+    virtual void ExecuteStatement(const QString& sql) = 0;  // runs and commits the statement
     // options 0 (default) or 4 (read-only); the set stands on its first row when it has rows
     virtual std::unique_ptr<OraResultSet> OpenResultSet(const QString& sql, int options) = 0;
     virtual void CloseDatabase() = 0;

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // Command lines of the export and import utilities, computed without running anything.
-// Each command exists twice: as the one line of text the operations object has always built
-// (values inserted unchanged, blanks unquoted) and as the argument vector that is really started,
+// Each command exists twice: as one line of text, the way it is typed (values inserted unchanged,
+// blanks unquoted) and as the argument vector that is really started,
 // one argument per keyword=value, so a path with blanks stays one argument.
 struct ToolCommand {
     QString program;

@@ -11,8 +11,8 @@
 //
 // Usage (window-free, so the rows can be tested without a screen):
 //   InputChecks checks{
-//       {[&] { return user.isEmpty(); }, QStringLiteral("対象ﾕｰｻﾞｰを指定してください"), QStringLiteral("cboUser")},
-//       {[&] { return !ToolFileExists(tool); }, QStringLiteral("使用ﾂｰﾙのﾊﾟｽが正しくありません"), QStringLiteral("txtExport")},
+//       {[&] { return user.isEmpty(); }, CheckText::kNoUser, QStringLiteral("cboUser")},
+//       {[&] { return !FileFound(tool); }, CheckText::kBadTool, QStringLiteral("txtExport")},
 //   };
 //   if (const InputCheck* failed = FirstFailedCheck(checks)) ...;
 // On a screen, OperationScreen::ShowFirstFailure(checks) shows the message and moves the focus.
