@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
-constexpr int kTwipsPerPixelAt96 = 15;
 
 double LogicalDpi() {
     if (auto* screen = QGuiApplication::primaryScreen()) return screen->logicalDotsPerInchX();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QVector>
 
 class QFrame;
@@ -50,13 +51,20 @@ private:
     using QObject::QObject;
 };
 
-// Twips <-> pixels at the screen's logical DPI (15 twips per pixel at 96 DPI).
+// The window designs are measured in twips, 1/1440 inch: 15 twips per pixel at 96 DPI.
+inline constexpr int kTwipsPerPixelAt96 = 15;
+// Twips <-> pixels at the screen's logical DPI.
 int TwipsToPixels(int twips);
 int PixelsToTwips(int pixels);
 QPoint TwipsToPixels(int leftTwips, int topTwips);
 // The client area of a fixed dialog whose outer size is given in twips: the outer size less a
 // dialog frame of 3 pixels on each side and a caption bar of 24 pixels.
 QSize DialogClientSize(int widthTwips, int heightTwips);
+// The client area of a fixed tool window whose outer size is given in twips, taken at 96 DPI: the
+// outer size less a tool-window frame of 3 pixels on each side and a caption bar of 18 pixels.
+constexpr QSize ToolWindowClientSize(int widthTwips, int heightTwips) {
+    return QSize(widthTwips / kTwipsPerPixelAt96 - 6, heightTwips / kTwipsPerPixelAt96 - 24);
+}
 
 // Field captions of the input screens: dark blue (00800000) in the Gothic face.
 inline constexpr qint32 kCaptionColor = 0x00800000;

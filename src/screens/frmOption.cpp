@@ -11,9 +11,8 @@
 
 namespace {
 
-// The window is 5520 x 3750 twips outside; its client area is that less a tool-window frame of
-// 3 pixels on each side and a caption bar of 18 pixels.
-constexpr QSize kClientSize(5520 / 15 - 6, 3750 / 15 - 24);
+// The tool window is 5520 x 3750 twips outside.
+constexpr QSize kClientSize = ToolWindowClientSize(5520, 3750);
 constexpr int kFrame1LeftTwips = 90;
 constexpr int kFrame1TopTwips = 690;
 constexpr qreal kFontPointSize = 9;

@@ -13,9 +13,8 @@
 
 namespace {
 
-// The window is 5460 x 4695 twips outside; its client area is that less a tool-window frame of
-// 3 pixels on each side and a caption bar of 18 pixels.
-constexpr QSize kClientSize(5460 / 15 - 6, 4695 / 15 - 24);
+// The tool window is 5460 x 4695 twips outside.
+constexpr QSize kClientSize = ToolWindowClientSize(5460, 4695);
 constexpr qreal kFontPointSize = 9;
 
 const QString kSectionPrev = QStringLiteral("PREV");
