@@ -1,4 +1,4 @@
-#include "SessionHooks.h"
+#include "MenuActions.h"
 
 #include "ConnectActions.h"
 #include "OperationScreen.h"
@@ -37,7 +37,7 @@ void ConnectScreenMenus(frmMain& window) {
 
 }  // namespace
 
-void InstallSessionHooks(frmMain& window) {
+void InstallMenuActions(frmMain& window) {
     window.setSessionHooks({LoginAction, CloseSessionAction});
     ConnectScreenMenus(window);
     // A screen that cannot reopen the shared session after its run leaves the program not

@@ -1,7 +1,7 @@
 #include "basMain.h"
 
+#include "MenuActions.h"
 #include "Msg_Warning.h"
-#include "SessionHooks.h"
 #include "SingleInstance.h"
 #include "basIniControl.h"
 #include "frmMain.h"
@@ -55,7 +55,7 @@ bool StartProgram(const QString& lockPath) {
 frmMain* ShowMainWindow() {
     auto* window = new frmMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    InstallSessionHooks(*window);
+    InstallMenuActions(*window);
     window->show();
     return window;
 }

@@ -35,7 +35,7 @@ void HandleInformationOptions(int argc, char** argv) {
 }  // namespace
 
 // The program's entry. The start routine does the work; every main window it opens gets its
-// login and session hooks from InstallSessionHooks (SessionHooks.cpp).
+// login, disconnect and menu actions from InstallMenuActions (MenuActions.cpp).
 int main(int argc, char** argv) {
     SetApplicationIdentity();
     HandleInformationOptions(argc, argv);

@@ -3,8 +3,8 @@
 #include "frmExport.h"
 #include "frmImport.h"
 
+#include "MenuActions.h"
 #include "ModalAnswerer.h"
-#include "SessionHooks.h"
 #include "SettingKeys.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
@@ -70,7 +70,7 @@ protected:
         gPassword = "manager";
         OraOpen();
         window.showConnectedState(gHostString);
-        InstallSessionHooks(window);
+        InstallMenuActions(window);
     }
     void TearDown() override {
         OraClose();

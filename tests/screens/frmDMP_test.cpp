@@ -5,8 +5,8 @@
 #include "FileList.h"
 #include "FileSizeLimit.h"
 #include "FolderList.h"
+#include "MenuActions.h"
 #include "ModalAnswerer.h"
-#include "SessionHooks.h"
 #include "TempDir.h"
 #include "WindowHelpers.h"
 #include "basIniControl.h"
@@ -307,7 +307,7 @@ TEST_F(DumpScreen, FailedCopy_IsReportedAndLeavesNoPartialFile) {
 // ﾂｰﾙ → ﾀﾞﾝﾌﾟ管理 and ﾂｰﾙ → ｵﾌﾟｼｮﾝ open their screens modally without a connection.
 TEST_F(DumpScreen, ToolMenuEntries_OpenTheScreensWithoutAConnection) {
     frmMain window;
-    InstallSessionHooks(window);
+    InstallMenuActions(window);
     window.showNotConnectedState();
     const struct {
         const char* action;
