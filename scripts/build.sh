@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures (once) and builds everything into build/.
+# Configures and builds everything into build/. Under CI (CI=true) the ci preset treats warnings as
+# errors; elsewhere the dev preset. VELMORA_PRESET names another preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${VELMORA_PRESET:-dev}
-[ -f build/CMakeCache.txt ] || cmake --preset "$preset" >/dev/null
+if [ "${CI:-}" = true ]; then default_preset=ci; else default_preset=dev; fi
+preset=${VELMORA_PRESET:-$default_preset}
+# Configured every time, so a build folder made by one preset takes the other's settings.
+cmake --preset "$preset" >/dev/null
 cmake --build build -j"$(nproc)"
