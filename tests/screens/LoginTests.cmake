@@ -2,4 +2,4 @@
 add_gtest(connection_list_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConnectionList_test.cpp
           LIBS velmora_screens TIMEOUT 60)
 add_gtest(login_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/frmSelectConnect_test.cpp
-          LIBS velmora_app QT TIMEOUT 180)
+          LIBS velmora_app velmora_screens QT TIMEOUT 180)

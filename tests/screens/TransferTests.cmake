@@ -3,5 +3,5 @@
 add_gtest(transfer_logic_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/TransferLogic_test.cpp
           LIBS velmora_screens TIMEOUT 60)
 add_gtest(transfer_screens_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExportImportScreens_test.cpp
-          LIBS velmora_app QT TIMEOUT 600)
+          LIBS velmora_app velmora_screens QT TIMEOUT 600)
 add_dependencies(transfer_screens_test imp exp)
