@@ -6,8 +6,8 @@
 
 // Command lines of the export and import utilities, computed without running anything.
 // Each command exists twice: as one line of text, the way it is typed (values inserted unchanged,
-// blanks unquoted) and as the argument vector that is really started,
-// one argument per keyword=value, so a path with blanks stays one argument.
+// blanks unquoted), and as the argument vector that is really started, one argument per
+// keyword=value, so a path with blanks stays one argument.
 struct ToolCommand {
     QString program;
     QStringList arguments;
