@@ -71,6 +71,7 @@ void OperationScreen::ConnectWhenIdle(QAbstractButton* button, std::function<voi
 void OperationScreen::RunOperation(const std::function<void()>& operation) {
     if (running_) return;
     FlagScope running(running_);
+    failureCause_.clear();
     MoveRunningPanel(true);
     PaintNow();
     OraClose();
@@ -103,6 +104,7 @@ bool OperationScreen::Attempt(const QString& context, const std::function<void()
         return true;
     } catch (...) {
         LogCurrentError(context);
+        failureCause_ = ErrorCause(std::current_exception());
         return false;
     }
 }
@@ -111,8 +113,12 @@ bool OperationScreen::ReportOutcome(bool succeeded, const QString& doneText, con
     if (succeeded)
         ShowWarning(QString(), doneText, kColorBlue);
     else
-        ShowWarning(QString(), failedText);
+        ReportFailure(QString(), failedText);
     return succeeded;
+}
+
+void OperationScreen::ReportFailure(const QString& message1, const QString& message2) {
+    ShowFailure(message1, message2, failureCause_);
 }
 
 namespace {
@@ -181,7 +187,7 @@ void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user
 
 void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
     label->setToolTip(line);
-    label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideMiddle, label->width()));
+    label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, label->width()));
 }
 
 void OperationScreen::LightStepLabels(int messageCount, int titleCount, int litMessage, int litTitle) {
