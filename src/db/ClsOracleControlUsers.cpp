@@ -50,8 +50,11 @@ struct CloneStep {
         number = step;
         item = what;
     }
-    RaisedError failure() const {
-        return RaisedError(kObjectErrorBase + 1000 + number, kCreateUserSource, CreateUserFailure(number, item));
+    // The step's own text; the database's error line that made it fail, if any, on a second line.
+    RaisedError failure(const QString& cause = {}) const {
+        QString description = CreateUserFailure(number, item);
+        if (!cause.isEmpty()) description += '\n' + cause;
+        return RaisedError(kObjectErrorBase + 1000 + number, kCreateUserSource, description);
     }
 };
 
@@ -115,10 +118,20 @@ void ClsOracleControl::CreateUser() {
             gOraDatabase->ExecuteStatement(GrantRoleStatement(role, ToUser));
         }
     } catch (...) {
-        // Nothing done so far is undone; the component's own error is replaced by the step's.
+        // Nothing done so far is undone; the step's error is raised, the component's own error
+        // line kept under its text as the cause.
         ReleaseSharedSession();
         emit Initialize();
-        throw step.failure();
+        QString cause;
+        try {
+            throw;
+        } catch (const RaisedError& error) {
+            if (error.source() != kCreateUserSource) cause = error.description().trimmed();
+        } catch (const std::exception& error) {
+            cause = QString::fromUtf8(error.what()).trimmed();
+        } catch (...) {
+        }
+        throw step.failure(cause);
     }
     ReleaseSharedSession();
     emit Initialize();
