@@ -1,9 +1,13 @@
 // The restore as a person runs it, timed: "setup" builds a database holding a user with many rows;
 // "restore" opens the restore screen headless, fills it, clicks 実行, answers yes and reports the
-// time from the click to the result message.
+// time from the click to the result message; "phases" runs the restore operation itself and reports
+// the time of each of its phases (verification, re-creation with the safety export, import).
 //
 //   restore_bench setup <host> <rows>
 //   restore_bench restore <host> <dump file> <import utility>
+//   restore_bench phases <host> <dump file> <import utility>
+#include "ClsOracleControl.h"
+#include "UserRestore.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
 #include "frmRestore.h"
@@ -125,6 +129,42 @@ int Restore(const QString& host, const QString& dumpFile, const QString& importT
     return result == QStringLiteral("復元が終了しました") ? 0 : 1;
 }
 
+const char* PhaseName(RestorePhase phase) {
+    switch (phase) {
+    case RestorePhase::Verify: return "verify (imp SHOW=Y)";
+    case RestorePhase::Recreate: return "read the user";
+    case RestorePhase::SafetyExport: return "safety export, drop, re-create";
+    case RestorePhase::Import: return "import";
+    case RestorePhase::PutBack: return "put back";
+    }
+    return "?";
+}
+
+int Phases(const QString& host, const QString& dumpFile, const QString& importTool) {
+    gHostString = host;
+    gUserName = "SYSTEM";
+    gPassword = "manager";
+    ClsOracleControl control;
+    UserRestore restore;
+    QElapsedTimer clock, whole;
+    const char* running = nullptr;
+    const auto lap = [&] {
+        if (running) std::printf("  %-32s %8.3f s\n", running, clock.elapsed() / 1000.0);
+        clock.start();
+    };
+    QObject::connect(&restore, &UserRestore::PhaseStarted, [&](RestorePhase phase) {
+        lap();
+        running = PhaseName(phase);
+    });
+    whole.start();
+    clock.start();
+    const RestoreOutcome outcome = restore.Run(control, {host, kUser, kPassword, dumpFile, importTool, QString()});
+    lap();
+    std::printf("  %-32s %8.3f s  (%s)\n", "whole restore operation", whole.elapsed() / 1000.0,
+                outcome.result == RestoreOutcome::Restored ? "restored" : qPrintable(outcome.cause));
+    return outcome.result == RestoreOutcome::Restored ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +174,10 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         return Restore(argv[2], argv[3], argv[4]);
     }
-    std::fprintf(stderr, "usage: restore_bench setup <host> <rows> | restore <host> <dump> <imp>\n");
+    if (argc >= 5 && std::string(argv[1]) == "phases") {
+        QCoreApplication app(argc, argv);
+        return Phases(argv[2], argv[3], argv[4]);
+    }
+    std::fprintf(stderr, "usage: restore_bench setup <host> <rows> | restore|phases <host> <dump> <imp>\n");
     return 2;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times a restore of a user holding ROWS rows (default 1000000) through the restore screen, from the
 # click on 実行 to the result message, beside the export and import utilities alone and cp of the
-# dump. Usage: bench/restore_bench.sh [build folder] [rows]
+# dump; then the restore operation once more phase by phase: its verification of the dump, the
+# safety export of the user's current state before the drop, and the import.
+# Usage: bench/restore_bench.sh [build folder] [rows]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -33,5 +35,14 @@ start=$(date +%s%N)
 echo "imp alone (new user): $(seconds "$start") s  ($(grep -c . "$work/dumps/IMP.log") log lines, last: $(tail -n 1 "$work/dumps/IMP.log"))"
 
 start=$(date +%s%N)
+"$bin/imp" "system/manager@$host" "file=$dump" fromuser=BIGU touser=BIGU show=y "log=$work/SHOW.log" >/dev/null
+echo "imp SHOW=Y (the check before the drop): $(seconds "$start") s"
+
+start=$(date +%s%N)
 "$bin/restore_bench" restore "$host" "$dump" "$bin/imp"
 echo "restore_bench process (start to end): $(seconds "$start") s"
+leftover=$(find "$work/dumps" -name '*safety*.DMP' | wc -l)
+echo "safety dumps left beside the dump after the restore: $leftover"
+
+echo "the restore operation phase by phase (restore_bench phases):"
+"$bin/restore_bench" phases "$host" "$dump" "$bin/imp"

@@ -16,7 +16,10 @@ void ClsOracleControl::DMPExport() {
     const QString folder = ToolFolder(DmpPath);
     const QString dumpFile = folder + DumpBaseName() + ".DMP";
     // The log name takes the clock again: both names carry the time of their own moment.
-    const QString logFile = folder + "EXP_" + DumpBaseName() + ".log";
+    DMPExportTo(dumpFile, folder + "EXP_" + DumpBaseName() + ".log");
+}
+
+void ClsOracleControl::DMPExportTo(const QString& dumpFile, const QString& logFile) {
     RunTool(ExportCommand(ExportExePath, ToolLogon(gUserName, gPassword, Connection), FromUser,
                           dumpFile, logFile),
             QStringLiteral("DMPExport"));
@@ -24,8 +27,11 @@ void ClsOracleControl::DMPExport() {
 
 void ClsOracleControl::DMPImport() {
     if (FromUser.trimmed().isEmpty()) FromUser = ToUser;
-    const QString folder = ToolFolder(DmpPath);
-    const QString logFile = folder + "IMP_" + DumpBaseName() + ".log";
+    DMPImportLoggedTo(ToolFolder(DmpPath) + "IMP_" + DumpBaseName() + ".log");
+}
+
+void ClsOracleControl::DMPImportLoggedTo(const QString& logFile) {
+    if (FromUser.trimmed().isEmpty()) FromUser = ToUser;
     RunTool(ImportCommand(ImportExePath, ToolLogon(gUserName, gPassword, Connection), DmpPath,
                           FromUser, ToUser, logFile),
             QStringLiteral("DMPImport"));

@@ -2,10 +2,20 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include <functional>
 
 struct ToolCommand;
+
+// What CreateUser reads of the reference user before it changes anything.
+struct UserProfile {
+    QStringList privileges;  // system privileges granted directly, in query order
+    QStringList roles;       // roles granted directly, in query order
+    QString defaultTablespace;
+    QString temporaryTablespace;
+};
 
 // The operations object: one per screen action. Properties are plain texts, empty when new.
 // Every failure of a method reaches the caller as a raised RaisedError.
@@ -31,6 +41,13 @@ public:
     void DropUser();
     void DMPImport();
     void DMPExport();
+    // DMPExport and DMPImport with the dump and log files named by the caller.
+    void DMPExportTo(const QString& dumpFile, const QString& logFile);
+    void DMPImportLoggedTo(const QString& logFile);
+
+    // Restore mode only: called by CreateUser after it has read the user and before it drops it.
+    // An error raised here stops CreateUser before the drop and reaches its caller unchanged.
+    std::function<void(const UserProfile&)> BeforeDrop;
 
 signals:
     void Progress();

@@ -72,6 +72,7 @@ void ClsOracleControl::CreateUser() {
     if (FromPassword.trimmed().isEmpty()) FromPassword = ToPassword;
 
     CloneStep step;
+    bool callerStopped = false;  // BeforeDrop raised: its error goes on as it is
     try {
         step.begin(1);
         if (!CloneInputsAreSafe(FromUser, ToUser, ToPassword)) throw step.failure();
@@ -97,6 +98,14 @@ void ClsOracleControl::CreateUser() {
         emit Progress();
 
         if (FromUser.trimmed() == ToUser.trimmed()) {
+            if (BeforeDrop) {
+                try {
+                    BeforeDrop(UserProfile{privileges, roles, defaultTablespace, temporaryTablespace});
+                } catch (...) {
+                    callerStopped = true;
+                    throw;
+                }
+            }
             step.begin(5, ToUser);
             gOraDatabase->ExecuteStatement(DropUserCascadeStatement(FromUser));
             emit Progress();
@@ -122,6 +131,7 @@ void ClsOracleControl::CreateUser() {
         // line kept under its text as the cause.
         ReleaseSharedSession();
         emit Initialize();
+        if (callerStopped) throw;
         QString cause;
         try {
             throw;

@@ -1,9 +1,7 @@
 #include "DialogBoxRules.h"
 
 #include "basIniControl.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "basPathSearch.h"
 
 QString DialogBoxIniFileName() {
     return WithSeparator(AppPath()) + QStringLiteral("DialogBox.ini");
@@ -21,14 +19,6 @@ QString WithDefaultExtension(const QString& path, const QString& mask) {
 }
 
 QString OnDiskSpelling(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isFile()) return path;
-    const int slash = path.lastIndexOf('/');
-    if (slash < 0) return path;
-    const QString folder = path.left(slash + 1);
-    const QString name = path.mid(slash + 1);
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& f : files)
-        if (f.compare(name, Qt::CaseInsensitive) == 0) return folder + f;
-    return path;
+    // Names that differ only in case: the first in name order, as the file list shows them.
+    return OnDiskSpellings(path).value(0, path);
 }

@@ -1,6 +1,7 @@
 #include "FileList.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 bool MatchesFilePattern(const QString& name, const QString& pattern) {
@@ -38,6 +39,15 @@ void FileList::setFolder(const QString& folder) {
 void FileList::setPattern(const QString& pattern) {
     pattern_ = pattern;
     refresh();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    QListWidgetItem* before = currentItem();
+    const bool wasSelected = before && before->isSelected();
+    QListWidget::keyPressEvent(event);
+    // Another row, or the current row selected (Space on the row the focus arrived at).
+    QListWidgetItem* now = currentItem();
+    if (now && (now != before || now->isSelected() != wasSelected)) emit rowChosenByKey(now);
 }
 
 void FileList::refresh() {

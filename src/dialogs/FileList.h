@@ -16,6 +16,15 @@ public:
     QString pattern() const { return pattern_; }
     void refresh();
 
+signals:
+    // A key chose a row: an arrow, Page Up/Down, Home, End or a letter made another row current, or
+    // Space selected the current one. Focus moving into the list also makes a row current without
+    // choosing it: that raises nothing.
+    void rowChosenByKey(QListWidgetItem* item);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString folder_;
     QString pattern_ = QStringLiteral("*.*");

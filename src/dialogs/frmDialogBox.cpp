@@ -82,9 +82,7 @@ frmDialogBox::frmDialogBox(QWidget* parent) : QDialog(parent), d(new Impl) {
     connect(ui.File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item) onFileChosen(item->text());
     });
-    connect(ui.File1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item && d->ui.File1->hasFocus()) onFileChosen(item->text());  // keyboard selection
-    });
+    connect(ui.File1, &FileList::rowChosenByKey, this, [this](QListWidgetItem* item) { onFileChosen(item->text()); });
     connect(ui.File1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (item) {
             onFileChosen(item->text());

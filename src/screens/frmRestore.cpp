@@ -5,6 +5,7 @@
 #include "ClsOracleControl.h"
 #include "Msg_Warning.h"
 #include "Msg_YesNo.h"
+#include "ErrorLog.h"
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
@@ -151,38 +152,57 @@ void frmRestore::Restore(const RestoreInputs& inputs) {
     ShowToolOutput(ui->lblToolOutput, QString());
     ShowStep();
     RunOperation([&] {
-        if (!RecreateUser(inputs)) {
-            ShowWarning(RestoreText::kUserConnected, RestoreText::kRestoreStopped);
-        } else {
-            stepCounter_ = kImportStep - 1;
-            AdvanceStep();
-            if (ReportOutcome(ImportDump(), RestoreText::kRestoreDone, RestoreText::kRestoreFailed))
-                RememberInputs(inputs);
-        }
-        objOracleControl.reset();
-    });
-}
-
-bool frmRestore::RecreateUser(const RestoreInputs& inputs) {
-    return Attempt(QStringLiteral("CreateUser"), [&] {
         objOracleControl = std::make_unique<ClsOracleControl>();
         connect(objOracleControl.get(), &ClsOracleControl::Progress, this, &frmRestore::objOracleControl_Progress);
         connect(objOracleControl.get(), &ClsOracleControl::Initialize, this,
                 &frmRestore::objOracleControl_Initialize);
         connect(objOracleControl.get(), &ClsOracleControl::ToolOutput, this,
                 &frmRestore::objOracleControl_ToolOutput);
-        objOracleControl->Connection = gHostString;
-        objOracleControl->ToUser = inputs.user;
-        objOracleControl->ToPassword = inputs.password;
-        objOracleControl->DmpPath = inputs.dumpFile.trimmed();
-        objOracleControl->ImportExePath = inputs.tool.trimmed();
-        // FromUser and FromPassword stay empty: the user is its own model, dropped and made again.
-        objOracleControl->CreateUser();
+        UserRestore restore;
+        connect(&restore, &UserRestore::PhaseStarted, this, [this](RestorePhase phase) {
+            if (phase != RestorePhase::Import) return;
+            stepCounter_ = kImportStep - 1;
+            AdvanceStep();
+        });
+        const RestoreOutcome outcome = restore.Run(
+            *objOracleControl, {gHostString, inputs.user, inputs.password, inputs.dumpFile, inputs.tool, QString()});
+        objOracleControl.reset();
+        ShowOutcome(outcome, inputs);
     });
 }
 
-bool frmRestore::ImportDump() {
-    return Attempt(QStringLiteral("DMPImport"), [&] { objOracleControl->DMPImport(); });
+void frmRestore::ShowOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs) {
+    for (const auto& error : {outcome.error, outcome.putBackError})
+        if (error) LogError(QStringLiteral("復元"), std::make_exception_ptr(*error));
+    switch (outcome.result) {
+    case RestoreOutcome::Restored:
+        ShowWarning(QString(), RestoreText::kRestoreDone, kColorBlue);
+        // The dump and the tool as they are spelled on disk: the ones that were used.
+        RememberInputs({outcome.dumpFile, inputs.user, inputs.password, outcome.importTool});
+        return;
+    case RestoreOutcome::Refused:
+    case RestoreOutcome::Stopped:
+        // A failure of CreateUser names no cause of its own: the screen's line stands for all.
+        ShowWarning(outcome.cause.isEmpty() ? RestoreText::kUserConnected : outcome.cause,
+                    RestoreText::kRestoreStopped);
+        if (QWidget* field = InputField(outcome.input)) field->setFocus();
+        return;
+    case RestoreOutcome::PutBack:
+    case RestoreOutcome::NotPutBack:
+        ShowWarning(RestoreText::kRestoreFailed, outcome.cause);
+        return;
+    }
+}
+
+QWidget* frmRestore::InputField(RestoreInput input) const {
+    switch (input) {
+    case RestoreInput::DumpFile: return ui->txtDMPFile;
+    case RestoreInput::User: return ui->cboToUser;
+    case RestoreInput::Password: return ui->txtPassword;
+    case RestoreInput::ImportTool: return ui->txtImport;
+    case RestoreInput::None: break;
+    }
+    return nullptr;
 }
 
 void frmRestore::RememberInputs(const RestoreInputs& inputs) {

@@ -2,6 +2,7 @@
 
 #include "OperationScreen.h"
 #include "RestoreLogic.h"
+#include "UserRestore.h"
 
 #include <memory>
 
@@ -50,8 +51,9 @@ private:
     void AdvanceStep();
     void ShowStep();
     void Restore(const RestoreInputs& inputs);
-    bool RecreateUser(const RestoreInputs& inputs);
-    bool ImportDump();
+    // The restore's result box, the failure's error logged; the focus on the input to correct.
+    void ShowOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs);
+    QWidget* InputField(RestoreInput input) const;  // the control of an input, none for None
     void RememberInputs(const RestoreInputs& inputs);
     QLabel* StepLabel(int index) const;
     QLabel* TitleLabel(int index) const;

@@ -46,8 +46,10 @@ QString ErrorCause(const std::exception_ptr& error) {
     return QStringLiteral("unknown error");
 }
 
-void LogCurrentError(const QString& context) {
-    const QByteArray line = ErrorLine(context, std::current_exception()).toUtf8() + '\n';
+void LogError(const QString& context, const std::exception_ptr& error) {
+    const QByteArray line = ErrorLine(context, error).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
 }
+
+void LogCurrentError(const QString& context) { LogError(context, std::current_exception()); }

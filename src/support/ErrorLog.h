@@ -20,5 +20,7 @@ QString ErrorLine(const QString& context, const std::exception_ptr& error);
 // their what() text.
 QString ErrorCause(const std::exception_ptr& error);
 
-// Writes ErrorLine for the exception being handled to standard error. Call only inside a catch block.
+// Writes ErrorLine to standard error.
+void LogError(const QString& context, const std::exception_ptr& error);
+// LogError for the exception being handled. Call only inside a catch block.
 void LogCurrentError(const QString& context);

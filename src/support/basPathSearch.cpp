@@ -55,3 +55,16 @@ bool FileExists(const QString& path) {
     // counts only when the folder holds no file at all.
     return FirstMatchingFile(path).toLower() == pattern.toLower();
 }
+
+QStringList OnDiskSpellings(const QString& path) {
+    if (QFileInfo(path).isFile()) return {path};
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0) return {};
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty()) return {};
+    QStringList found;
+    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (f.compare(name, Qt::CaseInsensitive) == 0) found << folder + f;
+    return found;
+}

@@ -266,6 +266,35 @@ TEST_F(ChooserTest, FileListClickFillsTheNameAndDoubleClickAccepts) {
     EXPECT_EQ(chosen, root + "/b.DMP");
 }
 
+// Moving into the file list from the keyboard chooses nothing; an arrow key chooses a row.
+TEST_F(ChooserTest, FileListTakenByTheKeyboard_KeepsTheTypedNameUntilAnArrowChoosesARow) {
+    for (const char* name : {"a.dmp", "b.dmp", "c.dmp"}) WriteFile(root + "/" + name, "x");
+    QString afterEnters, afterArrow;
+    const QString chosen = Show(frmDialogBox::ModeOpen, "DMP", "*.dmp", [&](frmDialogBox& b) {
+        Open(root);
+        b.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+        auto* name = Child<QLineEdit>("txtFileName");
+        auto* files = Child<FileList>("File1");
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "c.dmp");
+        // Enter acts as Tab: on through the controls until the file list has the focus.
+        for (int i = 0; i < 6 && !files->hasFocus(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(files->hasFocus());
+        afterEnters = name->text();
+        QTest::keyClick(files, Qt::Key_Down);
+        afterArrow = name->text();
+        Click("cmdOK");
+    });
+    EXPECT_EQ(afterEnters, "c.dmp");
+    EXPECT_EQ(afterArrow, "b.dmp");
+    EXPECT_EQ(chosen, root + "/b.dmp");
+}
+
 TEST_F(ChooserTest, NameModeAddsTheMaskExtensionOnlyWhenMissing) {
     const struct { const char *typed, *mask, *result; } cases[] = {
         {"new", "*.dmp", "/new.dmp"}, {"new.dmp", "*.dmp", "/new.dmp"}, {"NEW.DMP", "*.dmp", "/NEW.DMP"},

@@ -9,6 +9,8 @@
 #include "SessionHolder.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
+#include "RestoreFixtures.h"
+#include "UserRestore.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
 #include "frmDialogBox.h"
@@ -28,12 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-using Texts = std::set<std::string>;
 const std::string kSystem = "SYSTEM/manager";
 const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
 const QColor kBlue(0, 0, 255);
@@ -75,11 +74,8 @@ protected:
         // SCOTT: its own tablespaces, two roles, a few system privileges, two tables with rows.
         db.createScott({"CREATE VIEW", "CREATE SYNONYM"});
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
-        QProcess exp;
-        exp.setStandardOutputFile(QProcess::nullDevice());
-        exp.start(kBin + "/exp", {"system/manager@TESTDB", "owner=SCOTT", "file=" + dumpFile, "log=" + dumps + "/EXP.log"});
-        ASSERT_TRUE(exp.waitForFinished(120000));
-        ASSERT_EQ(exp.exitCode(), 0) << "export of the fixture failed";
+        ASSERT_TRUE(ExportWithUtility(kBin, db.host(), "SCOTT", dumpFile, dumps + "/EXP.log"))
+            << "export of the fixture failed";
         before = Snapshot("SCOTT");
         IniWrite(SettingsFileName(), "Import", "EXE", kBin + "/imp");
         LogIn();
@@ -97,41 +93,11 @@ protected:
         OraOpen();
     }
 
-    Texts Column(const std::string& query) {
-        Texts values;
-        for (const auto& row : db.rows(kSystem, query)) values.insert(row.at(0));
-        return values;
-    }
-    // Everything a restore must give back: tables with their rows, privileges, roles, tablespaces.
-    struct State {
-        Texts tables;
-        Rows dept, emp;
-        Texts privileges, roles;
-        Rows tablespaces;
-        bool operator==(const State&) const = default;
-    };
-    State Snapshot(const std::string& user) {
-        State s;
-        // The tables are read as their owner, whose password a restore keeps.
-        const std::string owner = user + "/tiger";
-        try {
-            for (const auto& row : db.rows(owner, "select TABLE_NAME from user_tables")) s.tables.insert(row.at(0));
-            if (s.tables.count("DEPT")) s.dept = db.rows(owner, "select * from DEPT order by DEPTNO");
-            if (s.tables.count("EMP")) s.emp = db.rows(owner, "select * from EMP order by EMPNO");
-        } catch (const localdb::OraError&) {
-            s.tables = {"(no logon)"};
-        }
-        s.privileges = Column("select PRIVILEGE from dba_sys_privs where GRANTEE = '" + user + "'");
-        s.roles = Column("select GRANTED_ROLE from dba_role_privs where GRANTEE = '" + user + "'");
-        s.tablespaces = db.rows(kSystem, "select DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE from dba_users "
-                                         "where USERNAME = '" + user + "'");
-        return s;
-    }
+    using State = UserState;
+    // Read as the owner, whose password a restore keeps.
+    State Snapshot(const std::string& user) { return ReadUserState(db, user, "tiger"); }
     // The damage a person wants undone: one table gone, the other changed.
-    void Damage() {
-        db.run("SCOTT/tiger", {"DROP TABLE DEPT", "DELETE FROM EMP WHERE EMPNO = 7839",
-                               "INSERT INTO EMP VALUES (1, 'NEW', 30)"});
-    }
+    void Damage() { DamageSampleScott(db); }
     QStringList RestoreSettings() {
         const QString file = SettingsFileName();
         return {IniRead(file, "Import", "EXE"), IniRead(file, "Import", "DMP"), IniRead(file, "Restore", "USER"),
@@ -246,33 +212,75 @@ TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped) {
     EXPECT_EQ(RestoreSettings()[2], "");
 }
 
-TEST_F(RestoreScreen, DamagedDumpFile_FailsTheImportAndKeepsTheSettings) {
-    QFile dump(dumpFile);
-    ASSERT_TRUE(dump.open(QIODevice::ReadWrite));
-    QByteArray bytes = dump.readAll();
-    bytes.truncate(bytes.size() / 2);  // dump_truncated
-    const QString damagedDump = dumps + "/SCOTT@TESTDB_truncated.DMP";
-    QFile out(damagedDump);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
-    IniWrite(SettingsFileName(), "Import", "DMP", dumpFile);
-    IniWrite(SettingsFileName(), "Restore", "USER", "OTHER");
-    const QStringList settings = RestoreSettings();
+// The mistakes a person makes, each tried as it was found: a restore either works from the file
+// meant or leaves the user's tables as they were, saying why and where to correct.
+TEST_F(RestoreScreen, CasesAsFound_RestoreTheRealFileOrKeepTheUsersTables) {
+    const QByteArray whole = ReadFile(dumpFile);
+    const QString truncated = WriteFile(dumps + "/SCOTT@TESTDB_truncated.DMP", whole.left(whole.size() / 2));
+    db.createUser("HR", "hr");
+    db.run("HR/hr", {"CREATE TABLE JOBS (ID NUMBER)"});
+    const QString hrDump = dumps + "/HR@TESTDB_20240101120000.DMP";
+    ASSERT_TRUE(ExportWithUtility(kBin, db.host(), "HR", hrDump, dumps + "/EXP.log"));
+    // An import utility that verifies (SHOW=Y) with the real one and then fails the real import of
+    // the dump being restored; the export utility stands beside it for the safety dump.
+    const QString tools = appDir.path() + "/tools";
+    const QString failingImport = WriteFailingImport(kBin, tools, dumpFile);
+    QFile::link(kBin + "/exp", tools + "/exp");
 
-    ModalAnswerer boxes;
-    boxes.Plan({"cmdOK", "cmdOK"});
-    WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, damagedDump, "SCOTT", "tiger"); });
-
-    EXPECT_EQ(boxes.Lines2(), (QStringList{RestoreQuestion("SCOTT"), QString::fromUtf8("復元に失敗しました")}));
-    EXPECT_FALSE(boxes.seen.back().blue);
-    EXPECT_EQ(RestoreSettings(), settings);
-    // The user was made again before the import failed: it keeps its grants and password.
-    const State after = Snapshot("SCOTT");
-    EXPECT_EQ(after.privileges, before.privileges);
-    EXPECT_EQ(after.roles, before.roles);
-    EXPECT_NO_THROW(db.logon("SCOTT/tiger"));
-    EXPECT_NE(gOraDatabase, nullptr);
+    const QString stopped = RestoreText::kRestoreStopped;
+    const struct Case {
+        const char* what;
+        QString dump, tool;
+        QStringList line1, line2;  // of the boxes after the question (none when a check refuses)
+        const char* focus;         // "" when no field is at fault
+        bool restored;
+    } cases[] = {
+        {"another owner's dump", hrDump, kBin + "/imp", {RestoreCause::DumpOfOtherUser("HR")}, {stopped},
+         "txtDMPFile", false},
+        {"damaged dump", truncated, kBin + "/imp", {RestoreCause::kDumpDamaged}, {stopped}, "txtDMPFile", false},
+        {"tool path ending in the separator", dumpFile, "/nonexistent/", {RestoreCause::kToolNotFound}, {stopped},
+         "txtImport", false},
+        {"folder as tool", dumpFile, kBin, {""}, {RestoreText::kBadTool}, "txtImport", false},
+        {"import failing after the drop", dumpFile, failingImport, {RestoreText::kRestoreFailed},
+         {RestoreCause::PutBackDone("SCOTT")}, "", false},
+        {"dump typed in other letter case", dumps + "/scott@testdb_20240101120000.dmp", kBin + "/imp", {""},
+         {RestoreText::kRestoreDone}, "", true},
+        {"tool typed in other letter case", dumpFile, kBin + "/IMP", {""}, {RestoreText::kRestoreDone}, "", true},
+    };
+    Damage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const State damaged = Snapshot("SCOTT");
+        IniWrite(SettingsFileName(), "Import", "EXE", c.tool);
+        IniWrite(SettingsFileName(), "Import", "DMP", "");
+        const QStringList settings = RestoreSettings();
+        ModalAnswerer boxes;
+        QString focus;
+        WithRestoreScreen([&](frmRestore& screen) {
+            FillAndRun(screen, c.dump, "SCOTT", "tiger");
+            QWidget* w = screen.focusWidget();
+            focus = w ? w->objectName() : QString();
+        });
+        QStringList line1, line2;
+        for (const SeenBox& box : boxes.seen)
+            if (box.kind == "Msg_Warning") line1 << box.line1, line2 << box.line2;
+        EXPECT_EQ(line1, c.line1);
+        EXPECT_EQ(line2, c.line2);
+        if (*c.focus) {
+            EXPECT_EQ(focus, c.focus);
+        }
+        EXPECT_EQ(QDir(dumps).entryList({"*safety*.DMP"}, QDir::Files), QStringList());
+        if (c.restored) {
+            EXPECT_EQ(Snapshot("SCOTT"), before);
+            // The files as spelled on disk are the ones remembered.
+            EXPECT_EQ(RestoreSettings().mid(0, 2), (QStringList{kBin + "/imp", dumpFile}));
+            Damage();
+        } else {
+            EXPECT_EQ(Snapshot("SCOTT"), damaged);
+            EXPECT_EQ(RestoreSettings(), settings);
+        }
+        EXPECT_NE(gOraDatabase, nullptr);
+    }
 }
 
 TEST_F(RestoreScreen, RefusedInputs_ShowTheirMessageMoveTheFocusAndLeaveTheSessionOpen) {
