@@ -86,15 +86,17 @@ void OperationScreen::RunOperation(const std::function<void()>& operation) {
 }
 
 void OperationScreen::ReopenSharedSession() {
+    QString cause;
     try {
         OraOpen();
         return;
     } catch (...) {
         LogCurrentError(QStringLiteral("OraOpen"));
+        cause = ErrorCause(std::current_exception());
     }
     // Nothing half-open stays behind: the program is simply not connected any more.
     OraClose();
-    ShowWarning(QString(), OperationText::kReopenFailed);
+    ShowFailure(QString(), OperationText::kReopenFailed, cause);
     if (SessionLostHandler()) SessionLostHandler()();
 }
 
@@ -156,7 +158,7 @@ bool OperationScreen::LoadUserList(QComboBox* list) {
     } catch (...) {
         // The screen still opens: a user typed by hand can be used.
         LogCurrentError(QStringLiteral("FillUserList"));
-        ShowWarning(QString(), OperationText::kUserListFailed);
+        ShowFailure(QString(), OperationText::kUserListFailed, ErrorCause(std::current_exception()));
         list->setEditText(QString());
         return false;
     }

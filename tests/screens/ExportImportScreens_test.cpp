@@ -502,6 +502,8 @@ TEST_F(TransferScreens, SessionThatCannotBeReopened_LeavesTheMainWindowNotConnec
         Click(screen, "cmdGo");
     });
     EXPECT_EQ(boxes.Lines2(), (QStringList{ExportQuestion("SCOTT"), ExportText::kDone, OperationText::kReopenFailed}));
+    EXPECT_EQ(boxes.seen[1].cause, "");
+    EXPECT_EQ(boxes.seen[2].cause, "ORA-01017: invalid username/password; logon denied");
     EXPECT_EQ(gOraDatabase, nullptr);
     EXPECT_EQ(window.findChild<QLabel*>("lblSession")->text(), kNotConnectedCaption);
     EXPECT_FALSE(window.findChild<QMenu*>("mnuEditR")->menuAction()->isEnabled());
