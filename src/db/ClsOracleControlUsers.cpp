@@ -2,6 +2,7 @@
 
 #include "ClsOracleControl.h"
 
+#include "ErrorLog.h"
 #include "OracleNames.h"
 #include "RaisedError.h"
 #include "UserStatements.h"
@@ -132,15 +133,8 @@ void ClsOracleControl::CreateUser() {
         ReleaseSharedSession();
         emit Initialize();
         if (callerStopped) throw;
-        QString cause;
-        try {
-            throw;
-        } catch (const RaisedError& error) {
-            if (error.source() != kCreateUserSource) cause = error.description().trimmed();
-        } catch (const std::exception& error) {
-            cause = QString::fromUtf8(error.what()).trimmed();
-        } catch (...) {
-        }
+        QString cause = ErrorCause(std::current_exception());
+        if (cause == CreateUserFailure(step.number, step.item)) cause.clear();  // the step's own refusal
         throw step.failure(cause);
     }
     ReleaseSharedSession();
