@@ -1,6 +1,7 @@
 #include "OperationSteps.h"
 
 #include "CliOutput.h"
+#include "RestoreLogic.h"
 
 const StepPanel& RestoreStepPanel() {
     static const StepPanel panel{
@@ -9,7 +10,7 @@ const StepPanel& RestoreStepPanel() {
          QStringLiteral("３ ユーザの削除（時間が掛かります）"), QStringLiteral("ユーザの作成"),
          QStringLiteral("システム権限の付加"), QStringLiteral("ロールの付加"), QStringLiteral("５ DMPインポート")},
         {QStringLiteral("２ ユーザーの情報取得"), QStringLiteral("４ ユーザの作成")},
-        [](int step) { return step >= 1 && step <= 3 ? 0 : step >= 5 && step <= 7 ? 1 : -1; }};
+        [](int step) { return HighlightForStep(step).title; }};
     return panel;
 }
 
