@@ -3,7 +3,7 @@
 # Without a display the program starts on a virtual display, a screenshot is saved and it stops.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh xvfb xauth imagemagick x11-utils
+scripts/deps.sh xvfb xauth imagemagick x11-utils xdg-utils
 scripts/build.sh
 bin=build/bin
 scripts/demo-setup.sh

@@ -1,14 +1,18 @@
-// Logon and the program's user-list query on a database holding 10,000 users.
+// Logon, the password verifier it checks, and the program's user-list query on a database holding
+// 10,000 users.
 // Run: build/bin/localdb_bench  (the database is made once in a temporary data root)
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "Database.h"
 #include "Dictionary.h"
+#include "PasswordHash.h"
+#include "ScriptReader.h"
 #include "localdb.h"
 
 namespace {
@@ -23,13 +27,18 @@ public:
         std::filesystem::create_directories(root_);
         ::setenv("VELMORA_DATA", root_.c_str(), 1);
         localdb::createDatabase(kHost, "manager");
-        // Users written straight into the dictionary in one transaction: 10,000 CREATE USER
-        // statements would each wait for their own disk flush.
+        // Users written straight into the dictionary in one transaction and sharing one verifier:
+        // 10,000 CREATE USER statements would each wait for their own disk flush and key derivation.
         localdb::Dictionary dict(*localdb::findDatabaseFolder(kHost) / localdb::Dictionary::kFileName);
+        const localdb::Verifier verifier = localdb::makeVerifier("pw");
         dict.write([&] {
+            localdb::Statement insert(dict.connection().get(),
+                                      "INSERT INTO PRINCIPALS(NAME, TYPE, SALT, PASSWORD_HASH, DEFAULT_TABLESPACE, "
+                                      "TEMPORARY_TABLESPACE, CREATED) VALUES(?, 1, ?, ?, 'USERS', 'TEMP', "
+                                      "'2024-01-01 00:00:00')");
             for (int i = 0; i < kUsers; ++i) {
-                const auto id = dict.addUser("USER" + std::to_string(i), "pw", "USERS", "TEMP", false);
-                dict.grantRole(id, 2, false);  // CONNECT
+                insert.reset().bind(1, "USER" + std::to_string(i)).bind(2, verifier.salt).bind(3, verifier.hash).run();
+                dict.grantRole(sqlite3_last_insert_rowid(dict.connection().get()), 2, false);  // CONNECT
             }
         });
     }
@@ -62,6 +71,14 @@ void BM_LogonAsOrdinaryUser(benchmark::State& state) {
 }
 BENCHMARK(BM_LogonAsOrdinaryUser)->Unit(benchmark::kMillisecond);
 
+// The share of a logon spent on the password: one PBKDF2-HMAC-SHA512 derivation.
+void BM_PasswordVerifier(benchmark::State& state) {
+    const localdb::Verifier verifier = localdb::makeVerifier("manager");
+    for (auto _ : state) benchmark::DoNotOptimize(localdb::verifierMatches(verifier.salt, verifier.hash, "manager"));
+    state.counters["iterations"] = localdb::kVerifierIterations;
+}
+BENCHMARK(BM_PasswordVerifier)->Unit(benchmark::kMillisecond);
+
 void BM_UserListQuery(benchmark::State& state) {
     database();
     auto session = localdb::Session::open(kHost, "system", "manager");
@@ -74,6 +91,19 @@ void BM_UserListQuery(benchmark::State& state) {
     state.counters["users"] = static_cast<double>(names);
 }
 BENCHMARK(BM_UserListQuery)->Unit(benchmark::kMillisecond);
+
+// The console's script reader on one statement of 160,000 lines.
+void BM_ScriptReaderLongStatement(benchmark::State& state) {
+    std::string script = "SELECT 1\n";
+    for (int i = 0; i < 160000; ++i) script += "+ 1\n";
+    script += "FROM DUAL;\n";
+    for (auto _ : state) {
+        std::istringstream in(script);
+        localdb::console::ScriptReader reader(in);
+        benchmark::DoNotOptimize(reader.next());
+    }
+}
+BENCHMARK(BM_ScriptReaderLongStatement)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

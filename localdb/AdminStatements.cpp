@@ -52,9 +52,19 @@ std::string LocalSession::password(TokenStream& in) {
     throw ora::error(988, ora::kInvalidPassword);
 }
 
+namespace {
+
+// A quoted name of blanks only could never be typed at a logon, which trims the user name.
+std::string nonBlank(const std::string& name, int code, const char* text) {
+    if (name.find_first_not_of(" \t\r\n") == std::string::npos) throw ora::error(code, text);
+    return name;
+}
+
+}  // namespace
+
 void LocalSession::createUser(TokenStream& in) {
     requirePrivilege(privileges::kCreateUser);
-    const std::string name = in.name(1935, "missing user or role name");
+    const std::string name = nonBlank(in.name(1935, "missing user or role name"), 1935, "missing user or role name");
     in.expect("IDENTIFIED", 922, ora::kInvalidOption);
     in.expect("BY", 922, ora::kInvalidOption);
     const std::string pw = password(in);
@@ -149,22 +159,30 @@ void LocalSession::dropUser(TokenStream& in) {
     requirePrivilege(privileges::kDropUser);
     commitPending();
     detachOwnersIfIdle();
-    std::filesystem::path file;
-    dict_->write([&] {
+    std::int64_t id = -1;
+    auto checkDroppable = [&] {
         const auto user = dict_->find(name);
         if (!user || !user->isUser()) throw ora::error(1918, ora::kUserMissing, name);
+        if (user->id == kSysId || user->id == kSystemId) throw ora::error(28014, ora::kAdministrativeUser);
         if (dict_->liveSessions(user->id) > 0) throw ora::error(1940, ora::kUserConnected);
-        file = schema::fileFor(folder_, user->id);
-        if (!cascade && schema::hasObjects(file)) throw ora::error(1922, ora::kCascadeNeeded, name);
-        dict_->removePrincipal(user->id);
+        id = user->id;
+    };
+    dict_->write(checkDroppable);
+    // The schema's write lock is held from before the dictionary change until the file is gone
+    // (see schema::DropLock).
+    const auto file = schema::fileFor(folder_, id);
+    schema::DropLock lock(file);
+    dict_->write([&] {
+        checkDroppable();
+        if (!cascade && schema::hasObjects(lock.db())) throw ora::error(1922, ora::kCascadeNeeded, name);
+        dict_->removePrincipal(id);
     });
-    // Ids are never reused, so the file of the dropped user can go after the dictionary commit.
     schema::remove(file);
 }
 
 void LocalSession::createRole(TokenStream& in) {
     requirePrivilege(privileges::kCreateRole);
-    const std::string name = in.name(1937, "missing or invalid role name");
+    const std::string name = nonBlank(in.name(1937, "missing or invalid role name"), 1937, "missing or invalid role name");
     if (in.accept("NOT")) in.expect("IDENTIFIED", 922, ora::kInvalidOption);
     in.expectEnd(922, ora::kInvalidOption);
     commitPending();
@@ -181,7 +199,8 @@ void LocalSession::dropRole(TokenStream& in) {
     commitPending();
     dict_->write([&] {
         const auto role = dict_->find(name);
-        if (!role || role->isUser()) throw ora::error(1919, ora::kRoleMissing, name);
+        // PUBLIC holds what every user holds; it is no role one could drop.
+        if (!role || role->isUser() || role->id == kPublicId) throw ora::error(1919, ora::kRoleMissing, name);
         if (!hasPrivilege(privileges::kDropAnyRole) && !dict_->canGrantRole(user_.id, role->id))
             throw ora::error(1031, ora::kInsufficientPrivileges);
         dict_->removePrincipal(role->id);

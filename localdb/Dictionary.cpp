@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +50,7 @@ CREATE TABLE SESSIONS(
   LOGON_TIME DATE NOT NULL,
   PROGRAM TEXT);
 CREATE INDEX SESSIONS_BY_USER ON SESSIONS(USER_ID);
+CREATE TABLE SETTINGS(NAME TEXT PRIMARY KEY, VALUE TEXT NOT NULL);
 )SQL";
 
 // Every principal the given one holds: itself, PUBLIC and the roles granted to either, nested.
@@ -77,11 +79,14 @@ std::optional<std::uint64_t> processStartTime(long pid) {
 }
 
 void Dictionary::create(const std::filesystem::path& file, const std::string& systemPassword,
-                        const std::string& sysPassword) {
+                        const std::string& sysPassword, int verifierIterations) {
     Dictionary dict(file);
     auto& db = dict.db_;
     dict.write([&] {
         db.exec(kCreateTables);
+        Statement setting(db.get(), "INSERT INTO SETTINGS(NAME, VALUE) VALUES('VERIFIER_ITERATIONS', ?)");
+        setting.bind(1, std::to_string(verifierIterations)).run();
+        dict.verifierIterations_ = verifierIterations;
         const std::string created = nowText();
         auto addFixed = [&](std::int64_t id, const std::string& name, int type, const std::string& password) {
             Statement insert(db.get(),
@@ -89,8 +94,8 @@ void Dictionary::create(const std::filesystem::path& file, const std::string& sy
                              "TEMPORARY_TABLESPACE, CREATED) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, id).bind(2, name).bind(3, std::int64_t{type});
             if (type == 1) {
-                const std::string salt = newSalt();
-                insert.bind(4, salt).bind(5, passwordHash(salt, password)).bind(6, std::string("SYSTEM"))
+                const Verifier verifier = makeVerifier(password, verifierIterations);
+                insert.bind(4, verifier.salt).bind(5, verifier.hash).bind(6, std::string("SYSTEM"))
                     .bind(7, std::string("TEMP"));
             }
             insert.bind(8, created).run();
@@ -166,11 +171,29 @@ std::optional<Principal> Dictionary::find(std::int64_t id) {
     return readPrincipal(s);
 }
 
-bool Dictionary::passwordMatches(std::int64_t id, const std::string& password) {
+bool Dictionary::passwordMatches(std::int64_t id, const std::string& password, bool* earlierForm) {
     Statement s(db_.get(), "SELECT SALT, PASSWORD_HASH FROM PRINCIPALS WHERE ID = ? AND TYPE = 1");
     s.bind(1, id);
-    if (!s.step() || s.isNull(0)) return false;
-    return passwordHash(s.text(0), password) == s.text(1);
+    if (!s.step() || s.isNull(0) || s.isNull(1)) {
+        // As slow as a real check, so that the answer's time does not tell which users exist.
+        const std::string unmatchable = "PBKDF2-SHA512$" + std::to_string(verifierIterations()) + "$-";
+        verifierMatches("-", unmatchable, password);
+        return false;
+    }
+    const std::string hash = s.text(1);
+    if (!verifierMatches(s.text(0), hash, password)) return false;
+    if (earlierForm) *earlierForm = !verifierIsCurrent(hash, verifierIterations());
+    return true;
+}
+
+int Dictionary::verifierIterations() {
+    if (verifierIterations_ > 0) return verifierIterations_;
+    verifierIterations_ = kVerifierIterations;
+    Statement table(db_.get(), "SELECT 1 FROM sqlite_master WHERE name = 'SETTINGS'");
+    if (!table.step()) return verifierIterations_;
+    Statement s(db_.get(), "SELECT VALUE FROM SETTINGS WHERE NAME = 'VERIFIER_ITERATIONS'");
+    if (s.step()) verifierIterations_ = std::max(1, static_cast<int>(s.integer(0)));
+    return verifierIterations_;
 }
 
 bool Dictionary::hasPrivilege(std::int64_t id, const std::string& privilege) {
@@ -223,10 +246,10 @@ std::string Dictionary::tablespaceContents(const std::string& name) {
 std::int64_t Dictionary::addUser(const std::string& name, const std::string& password,
                                  const std::string& defaultTablespace, const std::string& temporaryTablespace,
                                  bool locked) {
-    const std::string salt = newSalt();
+    const Verifier verifier = makeVerifier(password, verifierIterations());
     Statement s(db_.get(), "INSERT INTO PRINCIPALS(NAME, TYPE, SALT, PASSWORD_HASH, ACCOUNT_STATUS, LOCK_DATE, "
                            "DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE, CREATED) VALUES(?, 1, ?, ?, ?, ?, ?, ?, ?)");
-    s.bind(1, name).bind(2, salt).bind(3, passwordHash(salt, password)).bind(4, std::string(locked ? "LOCKED" : "OPEN"));
+    s.bind(1, name).bind(2, verifier.salt).bind(3, verifier.hash).bind(4, std::string(locked ? "LOCKED" : "OPEN"));
     if (locked) s.bind(5, nowText());
     s.bind(6, defaultTablespace).bind(7, temporaryTablespace).bind(8, nowText()).run();
     return sqlite3_last_insert_rowid(db_.get());
@@ -239,9 +262,9 @@ std::int64_t Dictionary::addRole(const std::string& name) {
 }
 
 void Dictionary::setPassword(std::int64_t id, const std::string& password) {
-    const std::string salt = newSalt();
+    const Verifier verifier = makeVerifier(password, verifierIterations());
     Statement s(db_.get(), "UPDATE PRINCIPALS SET SALT = ?, PASSWORD_HASH = ? WHERE ID = ?");
-    s.bind(1, salt).bind(2, passwordHash(salt, password)).bind(3, id).run();
+    s.bind(1, verifier.salt).bind(2, verifier.hash).bind(3, id).run();
 }
 
 void Dictionary::setLocked(std::int64_t id, bool locked) {

@@ -9,6 +9,7 @@
 //   ROLE_GRANTS(GRANTEE -> PRINCIPALS, ROLE -> PRINCIPALS, ADMIN_OPTION 0|1, DEFAULT_ROLE 0|1)
 //   TABLESPACES(ID, NAME UNIQUE, CONTENTS 'PERMANENT'|'TEMPORARY'|'UNDO', STATUS)
 //   SESSIONS(SID PK, USER_ID, PID, PROCESS_START, LOGON_TIME, PROGRAM)
+//   SETTINGS(NAME PK, VALUE): VERIFIER_ITERATIONS (missing in databases made before: the default)
 // Dates are stored as "YYYY-MM-DD HH24:MI:SS". Built-in ids: SYS 0, PUBLIC 1, CONNECT 2, RESOURCE 3,
 // DBA 4, SYSTEM 5.
 
@@ -22,7 +23,9 @@
 
 namespace localdb {
 
+inline constexpr std::int64_t kSysId = 0;
 inline constexpr std::int64_t kPublicId = 1;
+inline constexpr std::int64_t kSystemId = 5;
 
 struct Principal {
     std::int64_t id = -1;
@@ -39,14 +42,16 @@ public:
 
     // Writes the tables and the built-in users, roles and tablespaces into an empty file.
     static void create(const std::filesystem::path& file, const std::string& systemPassword,
-                       const std::string& sysPassword);
+                       const std::string& sysPassword, int verifierIterations);
     explicit Dictionary(const std::filesystem::path& file);
 
     Connection& connection() { return db_; }
 
     std::optional<Principal> find(const std::string& name);
     std::optional<Principal> find(std::int64_t id);
-    bool passwordMatches(std::int64_t id, const std::string& password);
+    // `earlierForm` is set when the password matched a verifier of an earlier form (see PasswordHash.h).
+    bool passwordMatches(std::int64_t id, const std::string& password, bool* earlierForm = nullptr);
+    int verifierIterations();  // of new verifiers in this database
     // Held directly, through PUBLIC or through roles (nested).
     bool hasPrivilege(std::int64_t id, const std::string& privilege);
     bool hasRole(std::int64_t id, const std::string& role);
@@ -91,6 +96,7 @@ public:
 
 private:
     Connection db_;
+    int verifierIterations_ = 0;  // read once
 };
 
 // The start time of a process in clock ticks since boot, or nothing when it does not run.

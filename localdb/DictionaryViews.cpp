@@ -11,7 +11,8 @@ namespace {
 
 struct View {
     bool catalog;     // needs catalog rights
-    const char* sql;  // $ME = user id, $TS = default tablespace literal
+    const char* sql;  // $DICT = the dictionary's schema, $HELD = a WITH query's name, $ME = user id,
+                      // $TS = default tablespace literal
 };
 
 const std::map<std::string, View>& views() {
@@ -19,51 +20,51 @@ const std::map<std::string, View>& views() {
         {"DUAL", {false, "SELECT 'X' AS DUMMY"}},
         {"USER$",
          {true, "SELECT ID AS \"USER#\", NAME, TYPE AS \"TYPE#\", PASSWORD_HASH AS PASSWORD, "
-                "(SELECT T.ID FROM \"ORA$DICT\".TABLESPACES T WHERE T.NAME = P.DEFAULT_TABLESPACE) AS \"DATATS#\", "
-                "(SELECT T.ID FROM \"ORA$DICT\".TABLESPACES T WHERE T.NAME = P.TEMPORARY_TABLESPACE) AS \"TEMPTS#\", "
+                "(SELECT T.ID FROM $DICT.TABLESPACES T WHERE T.NAME = P.DEFAULT_TABLESPACE) AS \"DATATS#\", "
+                "(SELECT T.ID FROM $DICT.TABLESPACES T WHERE T.NAME = P.TEMPORARY_TABLESPACE) AS \"TEMPTS#\", "
                 "CREATED AS CTIME, CASE ACCOUNT_STATUS WHEN 'LOCKED' THEN 4 ELSE 0 END AS ASTATUS "
-                "FROM \"ORA$DICT\".PRINCIPALS P"}},
+                "FROM $DICT.PRINCIPALS P"}},
         {"DBA_USERS",
          {true, "SELECT NAME AS USERNAME, ID AS USER_ID, NULL AS PASSWORD, ACCOUNT_STATUS, LOCK_DATE, "
                 "NULL AS EXPIRY_DATE, DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE, "
                 "'DEFAULT_CONSUMER_GROUP' AS INITIAL_RSRC_CONSUMER_GROUP, NULL AS EXTERNAL_NAME "
-                "FROM \"ORA$DICT\".PRINCIPALS WHERE TYPE = 1"}},
+                "FROM $DICT.PRINCIPALS WHERE TYPE = 1"}},
         {"ALL_USERS",
-         {false, "SELECT NAME AS USERNAME, ID AS USER_ID, CREATED FROM \"ORA$DICT\".PRINCIPALS WHERE TYPE = 1"}},
+         {false, "SELECT NAME AS USERNAME, ID AS USER_ID, CREATED FROM $DICT.PRINCIPALS WHERE TYPE = 1"}},
         {"USER_USERS",
          {false, "SELECT NAME AS USERNAME, ID AS USER_ID, ACCOUNT_STATUS, LOCK_DATE, NULL AS EXPIRY_DATE, "
-                 "DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE, CREATED FROM \"ORA$DICT\".PRINCIPALS WHERE ID = $ME"}},
+                 "DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE, CREATED FROM $DICT.PRINCIPALS WHERE ID = $ME"}},
         {"USER_SYS_PRIVS",
          {false, "SELECT P.NAME AS USERNAME, S.PRIVILEGE, CASE S.ADMIN_OPTION WHEN 1 THEN 'YES' ELSE 'NO' END "
-                 "AS ADMIN_OPTION FROM \"ORA$DICT\".SYS_PRIVS S JOIN \"ORA$DICT\".PRINCIPALS P ON P.ID = S.GRANTEE "
+                 "AS ADMIN_OPTION FROM $DICT.SYS_PRIVS S JOIN $DICT.PRINCIPALS P ON P.ID = S.GRANTEE "
                  "WHERE S.GRANTEE IN ($ME, 1)"}},
         {"USER_ROLE_PRIVS",
          {false, "SELECT P.NAME AS USERNAME, R.NAME AS GRANTED_ROLE, CASE G.ADMIN_OPTION WHEN 1 THEN 'YES' ELSE "
                  "'NO' END AS ADMIN_OPTION, CASE G.DEFAULT_ROLE WHEN 1 THEN 'YES' ELSE 'NO' END AS DEFAULT_ROLE, "
-                 "'NO' AS OS_GRANTED FROM \"ORA$DICT\".ROLE_GRANTS G JOIN \"ORA$DICT\".PRINCIPALS P ON P.ID = "
-                 "G.GRANTEE JOIN \"ORA$DICT\".PRINCIPALS R ON R.ID = G.ROLE WHERE G.GRANTEE IN ($ME, 1)"}},
+                 "'NO' AS OS_GRANTED FROM $DICT.ROLE_GRANTS G JOIN $DICT.PRINCIPALS P ON P.ID = "
+                 "G.GRANTEE JOIN $DICT.PRINCIPALS R ON R.ID = G.ROLE WHERE G.GRANTEE IN ($ME, 1)"}},
         {"DBA_SYS_PRIVS",
          {true, "SELECT P.NAME AS GRANTEE, S.PRIVILEGE, CASE S.ADMIN_OPTION WHEN 1 THEN 'YES' ELSE 'NO' END AS "
-                "ADMIN_OPTION FROM \"ORA$DICT\".SYS_PRIVS S JOIN \"ORA$DICT\".PRINCIPALS P ON P.ID = S.GRANTEE"}},
+                "ADMIN_OPTION FROM $DICT.SYS_PRIVS S JOIN $DICT.PRINCIPALS P ON P.ID = S.GRANTEE"}},
         {"DBA_ROLE_PRIVS",
          {true, "SELECT P.NAME AS GRANTEE, R.NAME AS GRANTED_ROLE, CASE G.ADMIN_OPTION WHEN 1 THEN 'YES' ELSE "
                 "'NO' END AS ADMIN_OPTION, CASE G.DEFAULT_ROLE WHEN 1 THEN 'YES' ELSE 'NO' END AS DEFAULT_ROLE "
-                "FROM \"ORA$DICT\".ROLE_GRANTS G JOIN \"ORA$DICT\".PRINCIPALS P ON P.ID = G.GRANTEE "
-                "JOIN \"ORA$DICT\".PRINCIPALS R ON R.ID = G.ROLE"}},
+                "FROM $DICT.ROLE_GRANTS G JOIN $DICT.PRINCIPALS P ON P.ID = G.GRANTEE "
+                "JOIN $DICT.PRINCIPALS R ON R.ID = G.ROLE"}},
         {"DBA_ROLES",
-         {true, "SELECT NAME AS ROLE, 'NO' AS PASSWORD_REQUIRED FROM \"ORA$DICT\".PRINCIPALS WHERE TYPE = 0"}},
+         {true, "SELECT NAME AS ROLE, 'NO' AS PASSWORD_REQUIRED FROM $DICT.PRINCIPALS WHERE TYPE = 0"}},
         {"DBA_TABLESPACES",
-         {true, "SELECT NAME AS TABLESPACE_NAME, CONTENTS, STATUS FROM \"ORA$DICT\".TABLESPACES"}},
+         {true, "SELECT NAME AS TABLESPACE_NAME, CONTENTS, STATUS FROM $DICT.TABLESPACES"}},
         {"USER_TABLESPACES",
-         {false, "SELECT NAME AS TABLESPACE_NAME, CONTENTS, STATUS FROM \"ORA$DICT\".TABLESPACES"}},
+         {false, "SELECT NAME AS TABLESPACE_NAME, CONTENTS, STATUS FROM $DICT.TABLESPACES"}},
         {"SESSION_ROLES",
-         {false, "SELECT R.NAME AS ROLE FROM \"ORA$DICT\".PRINCIPALS R WHERE R.TYPE = 0 AND R.ID <> 1 AND R.ID IN "
-                 "(WITH RECURSIVE HELD(ID) AS (SELECT $ME UNION SELECT G.ROLE FROM \"ORA$DICT\".ROLE_GRANTS G JOIN "
-                 "HELD H ON G.GRANTEE = H.ID) SELECT ID FROM HELD)"}},
+         {false, "SELECT R.NAME AS ROLE FROM $DICT.PRINCIPALS R WHERE R.TYPE = 0 AND R.ID <> 1 AND R.ID IN "
+                 "(WITH RECURSIVE $HELD(ID) AS (SELECT $ME UNION SELECT G.ROLE FROM $DICT.ROLE_GRANTS G JOIN "
+                 "$HELD H ON G.GRANTEE = H.ID) SELECT ID FROM $HELD)"}},
         {"SESSION_PRIVS",
-         {false, "SELECT DISTINCT S.PRIVILEGE FROM \"ORA$DICT\".SYS_PRIVS S WHERE S.GRANTEE IN "
-                 "(WITH RECURSIVE HELD(ID) AS (SELECT $ME UNION SELECT 1 UNION SELECT G.ROLE FROM "
-                 "\"ORA$DICT\".ROLE_GRANTS G JOIN HELD H ON G.GRANTEE = H.ID) SELECT ID FROM HELD)"}},
+         {false, "SELECT DISTINCT S.PRIVILEGE FROM $DICT.SYS_PRIVS S WHERE S.GRANTEE IN "
+                 "(WITH RECURSIVE $HELD(ID) AS (SELECT $ME UNION SELECT 1 UNION SELECT G.ROLE FROM "
+                 "$DICT.ROLE_GRANTS G JOIN $HELD H ON G.GRANTEE = H.ID) SELECT ID FROM $HELD)"}},
         {"USER_TABLES",
          {false, "SELECT name AS TABLE_NAME, $TS AS TABLESPACE_NAME, 'VALID' AS STATUS, NULL AS NUM_ROWS, "
                  "'N' AS TEMPORARY FROM main.sqlite_master WHERE type = 'table' AND $USEROBJ"}},
@@ -108,23 +109,39 @@ bool dictionaryViewNeedsCatalogRights(const std::string& name) {
     return it != views().end() && it->second.catalog;
 }
 
+namespace {
+constexpr const char* kSqlNamePrefix = "ORA$DICT\"";
+}
+
+std::string dictionaryViewSqlName(const std::string& name) { return kSqlNamePrefix + name; }
+
+std::optional<std::string> dictionaryViewOfSqlName(const char* sqlName) {
+    if (!sqlName) return std::nullopt;
+    const std::string name = sqlName;
+    const std::string prefix = kSqlNamePrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return name.substr(prefix.size());
+}
+
 void createDictionaryViews(sqlite3* db, std::int64_t userId, const std::string& defaultTablespace) {
     Connection borrowed(db);
     try {
         std::string owner;
         {
-            Statement s(db, "SELECT NAME FROM \"ORA$DICT\".PRINCIPALS WHERE ID = ?");
+            Statement s(db, "SELECT NAME FROM " + quoteIdentifier(kDictionaryAlias) + ".PRINCIPALS WHERE ID = ?");
             s.bind(1, static_cast<std::int64_t>(userId));
             if (s.step()) owner = s.text(0);
         }
         std::string script;
         for (const auto& [name, view] : views()) {
             std::string sql = view.sql;
+            replaceAll(sql, "$DICT", quoteIdentifier(kDictionaryAlias));
+            replaceAll(sql, "$HELD", quoteIdentifier(dictionaryViewSqlName("HELD")));
             replaceAll(sql, "$USEROBJ", schema::kUserObjectFilter);
             replaceAll(sql, "$ME", std::to_string(userId));
             replaceAll(sql, "$TS", quoteLiteral(defaultTablespace));
             replaceAll(sql, "$OWNER", quoteLiteral(owner));
-            script += "CREATE TEMP VIEW " + quoteIdentifier(name) + " AS " + sql + ";\n";
+            script += "CREATE TEMP VIEW " + quoteIdentifier(dictionaryViewSqlName(name)) + " AS " + sql + ";\n";
         }
         borrowed.exec(script);
     } catch (...) {

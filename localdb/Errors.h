@@ -19,6 +19,7 @@ inline constexpr const char* kAccountLocked = "the account is locked";          
 inline constexpr const char* kUserConnected = "cannot drop a user that is currently connected";          // 1940
 inline constexpr const char* kCascadeNeeded = "CASCADE must be specified to drop '%s'";                  // 1922
 inline constexpr const char* kUserMissing = "user '%s' does not exist";                                  // 1918
+inline constexpr const char* kAdministrativeUser = "cannot drop administrative users";                   // 28014
 inline constexpr const char* kUserNameTaken = "user name '%s' conflicts with another user or role name";  // 1920
 inline constexpr const char* kRoleNameTaken = "role name '%s' conflicts with another user or role name";  // 1921
 inline constexpr const char* kTablespaceMissing = "tablespace '%s' does not exist";                      // 959
@@ -46,7 +47,8 @@ inline constexpr const char* kCannotInsertNull = "cannot insert NULL into (%s)";
 inline constexpr const char* kParentKeyMissing = "integrity constraint (%s) violated - parent key not found";  // 2291
 inline constexpr const char* kChildRecordFound = "integrity constraint (%s) violated - child record found";    // 2292
 inline constexpr const char* kCurrvalUndefined = "sequence %s.CURRVAL is not yet defined in this session";     // 8002
-inline constexpr const char* kSequenceExhausted = "sequence %s.NEXTVAL exceeds MAXVALUE and cannot be instantiated";  // 8004
+inline constexpr const char* kSequenceAboveMax = "sequence %s.NEXTVAL exceeds MAXVALUE and cannot be instantiated";  // 8004
+inline constexpr const char* kSequenceBelowMin = "sequence %s.NEXTVAL goes below MINVALUE and cannot be instantiated";  // 8004
 inline constexpr const char* kInvalidAlterSession = "invalid option for ALTER SESSION";                  // 2248
 inline constexpr const char* kDateFormatNotRecognized = "date format not recognized";                    // 1821
 inline constexpr const char* kLiteralMismatch = "literal does not match format string";                  // 1861
@@ -57,5 +59,7 @@ inline constexpr const char* kMissingExpression = "missing expression";         
 inline constexpr const char* kInvalidHost = "TNS:could not resolve the connect identifier specified";   // 12154
 inline constexpr const char* kDatabaseExists = "database '%s' already exists";                          // engine's own
 inline constexpr const char* kInternal = "internal error: %s";                                           // 600
+inline constexpr const char* kResourceBusy = "resource busy and acquire with NOWAIT specified or timeout expired";  // 54
+inline constexpr const char* kTransactionRolledBack = "transaction rolled back";                        // 2091
 
 }  // namespace localdb::ora

@@ -58,7 +58,8 @@ std::vector<Token> tokenize(const std::string& sql) {
         }
         if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
             const auto end = sql.find("*/", i + 2);
-            const size_t stop = end == std::string::npos ? sql.size() : end + 2;
+            if (end == std::string::npos) throw ora::error(1742, "comment not properly terminated");
+            const size_t stop = end + 2;
             for (size_t k = i; k < stop; ++k)
                 if (sql[k] == '\n') { ++line; lineStart = k + 1; }
             i = stop;

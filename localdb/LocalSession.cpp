@@ -9,7 +9,9 @@
 #include "TokenStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace localdb {
 namespace {
@@ -66,26 +68,23 @@ std::string columnLabel(const char* name) {
     return label;
 }
 
+std::string argumentText(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? text : "";
+}
+
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-    try {
-        const auto* owner = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        sqlite3_result_int64(ctx, session->nextValue(owner ? owner : "", name ? name : ""));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    callSafely(ctx, [&] {
+        auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
+        sqlite3_result_int64(ctx, session->nextValue(argumentText(argv[0]), argumentText(argv[1])));
+    });
 }
 
 void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-    try {
-        const auto* owner = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        sqlite3_result_int64(ctx, session->currentValue(owner ? owner : "", name ? name : ""));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+    callSafely(ctx, [&] {
+        auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
+        sqlite3_result_int64(ctx, session->currentValue(argumentText(argv[0]), argumentText(argv[1])));
+    });
 }
 
 }  // namespace
@@ -110,15 +109,26 @@ std::optional<std::string> RowsCursor::value(const std::string& columnName) cons
 std::unique_ptr<Session> Session::open(const std::string& host, const std::string& user, const std::string& password) {
     const auto folder = findDatabaseFolder(trim(host));
     if (!folder) throw ora::error(12154, ora::kUnknownHost);
+    openDatabaseFolder(*folder);
     const std::string name = logonName(user);
     try {
         Dictionary dict(*folder / Dictionary::kFileName);
         const auto principal = dict.find(name);
-        if (name.empty() || !principal || !principal->isUser() || !dict.passwordMatches(principal->id, logonPassword(password)))
+        const bool isUser = !name.empty() && principal && principal->isUser();
+        bool earlierForm = false;
+        if (!dict.passwordMatches(isUser ? principal->id : -1, logonPassword(password), &earlierForm) || !isUser)
             throw ora::error(1017, ora::kInvalidLogon);
         if (principal->accountStatus == "LOCKED") throw ora::error(28000, ora::kAccountLocked);
         if (!dict.hasPrivilege(principal->id, privileges::kCreateSession))
             throw ora::error(1045, ora::kNoCreateSession, principal->name);
+        if (earlierForm) {
+            // The password is known now: its verifier takes the current form. Should the dictionary
+            // be busy, the next logon tries again.
+            try {
+                dict.write([&] { dict.setPassword(principal->id, logonPassword(password)); });
+            } catch (const SqliteFailure&) {
+            }
+        }
         return std::make_unique<LocalSession>(*folder, trim(host), *principal);
     } catch (const SqliteFailure& failure) {
         throw ora::error(600, ora::kInternal, failure.what());
@@ -129,13 +139,16 @@ LocalSession::LocalSession(std::filesystem::path folder, std::string host, const
     : folder_(std::move(folder)), host_(std::move(host)), user_(user), dateFormat_(kDefaultDateFormat) {
     dict_ = std::make_unique<Dictionary>(folder_ / Dictionary::kFileName);
     dict_->write([&] {
+        // A user dropped since its password was checked does not get a session.
+        if (!dict_->find(user_.id)) throw ora::error(1017, ora::kInvalidLogon);
         dict_->forgetDeadSessions();
         sid_ = dict_->registerSession(user_.id, programName());
     });
     try {
         const auto file = schema::fileFor(folder_, user_.id);
-        std::filesystem::create_directories(file.parent_path());
+        makePrivateFolder(file.parent_path());
         work_ = Connection(file, Connection::Durability::Normal);
+        schema::refuseCommitsToDroppedSchemas(work_.get());
         schema::prepare(work_.get());
         registerOracleFunctions(work_.get(), &dateFormat_);
         sqlite3_create_function_v2(work_.get(), "ORA_NEXTVAL", 2, SQLITE_UTF8, this, fnNextval, nullptr, nullptr, nullptr);
@@ -143,6 +156,7 @@ LocalSession::LocalSession(std::filesystem::path folder, std::string host, const
         Statement attach(work_.get(), std::string("ATTACH DATABASE ? AS ") + quoteIdentifier(kDictionaryAlias));
         attach.bind(1, (folder_ / Dictionary::kFileName).string()).run();
         createDictionaryViews(work_.get(), user_.id, user_.defaultTablespace);
+        sqlite3_set_authorizer(work_.get(), &LocalSession::authorize, this);
     } catch (...) {
         try { dict_->write([&] { dict_->unregisterSession(sid_); }); } catch (...) {}
         throw;
@@ -162,10 +176,60 @@ LocalSession::~LocalSession() {
     }
 }
 
+// ---- what a statement may touch
+
+// SQLite asks here for every table, column and pragma a statement on the session's connection
+// uses, when it compiles the statement. The dictionary file is attached only so that the
+// dictionary views can read it: any other use of it (an unqualified name that falls through to
+// it, a WITH clause or a view of the user's) is refused, and the refusal answers as a missing
+// table. Neither the dictionary's schema name nor the views' names can be written in a statement
+// (see kDictionaryAlias and dictionaryViewSqlName), so a read qualified with that schema comes from
+// the views, and the view SQLite names is always one of the engine's.
+int LocalSession::authorize(void* session, int action, const char* what, const char* detail, const char* database,
+                            const char* view) {
+    auto* self = static_cast<LocalSession*>(session);
+    // An unqualified name that neither the temporary schema nor main holds falls through to the dictionary.
+    auto fallsToDictionary = [&](const char* table) {
+        auto has = [&](const char* schema) {
+            return sqlite3_table_column_metadata(self->work_.get(), schema, table, nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        return table && has(kDictionaryAlias) && !has("temp") && !has("main");
+    };
+    // A table read for no column (COUNT(*), EXISTS) and a pragma come with the schema as written.
+    if ((action == SQLITE_READ && detail && !*detail) || (action == SQLITE_PRAGMA && !database))
+        return !database && fallsToDictionary(action == SQLITE_READ ? what : detail) ? SQLITE_DENY : SQLITE_OK;
+    if (database && std::strcmp(database, kDictionaryAlias) == 0) {
+        if (action != SQLITE_READ) return SQLITE_DENY;
+        const auto dictionaryView = dictionaryViewOfSqlName(view);
+        if (!dictionaryView) return SQLITE_DENY;
+        try {
+            if (dictionaryViewNeedsCatalogRights(*dictionaryView) && !self->catalogRights()) return SQLITE_DENY;
+        } catch (...) {
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    }
+    switch (action) {
+    case SQLITE_CREATE_TEMP_INDEX: case SQLITE_CREATE_TEMP_TABLE: case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW: case SQLITE_DROP_TEMP_INDEX: case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER: case SQLITE_DROP_TEMP_VIEW:
+        return SQLITE_DENY;  // the temporary schema holds the dictionary views
+    default:
+        return SQLITE_OK;
+    }
+}
+
+bool LocalSession::catalogRights() {
+    if (!catalogRights_) catalogRights_ = hasPrivilege(privileges::kSelectAnyDictionary);
+    return *catalogRights_;
+}
+
 // ---- statements
 
 void LocalSession::execute(const std::string& sql) {
     rowsProcessed_ = 0;
+    catalogRights_.reset();
     auto tokens = tokenize(sql);
     if (tokens.front().is("BEGIN") || tokens.front().is("DECLARE")) {
         runPlsql(sql, tokens);
@@ -187,6 +251,7 @@ void LocalSession::execute(const std::string& sql) {
 
 std::unique_ptr<Cursor> LocalSession::query(const std::string& sql) {
     rowsProcessed_ = 0;
+    catalogRights_.reset();
     auto tokens = tokenize(sql);
     if (tokens.size() >= 2 && tokens[tokens.size() - 2].is(";")) tokens.erase(tokens.end() - 2);
     const Token& first = tokens.front();
@@ -278,6 +343,54 @@ std::unique_ptr<RowsCursor> LocalSession::runQuery(const std::vector<Token>& tok
     checkDictionaryViews(tr.dictionaryViews);
     for (const auto& owner : tr.owners) requireOwnerAccess(owner, "SELECT ANY TABLE", true);
     attachOwners(tr.owners);
+    // NEXTVAL writes its schema's sequences, so such a query waits for the write lock as DML does
+    // and, outside a transaction, commits the numbers it drew.
+    const bool drawing = drawsSequences(tr);
+    const bool ownTransaction = drawing && !work_.inTransaction();
+    if (drawing) lockSequencesOf(tr.owners);
+    try {
+        auto rows = readRows(tr);
+        if (ownTransaction) commitPending();
+        else if (drawing) wroteInTransaction_ = true;
+        return rows;
+    } catch (...) {
+        if (ownTransaction && work_.inTransaction()) {
+            try { work_.exec("ROLLBACK"); } catch (...) {}
+        }
+        throw;
+    }
+}
+
+bool LocalSession::drawsSequences(const Translation& tr) { return tr.sql.find("ORA_NEXTVAL(") != std::string::npos; }
+
+void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
+    beginDml();
+    writeRestartingStaleReads([&] {
+        // A write that changes nothing takes each schema's write lock, waiting for it as DML does.
+        work_.exec("UPDATE main.\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
+        for (const auto& owner : owners)
+            work_.exec("UPDATE " + quoteIdentifier(owner) + ".\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
+    });
+}
+
+void LocalSession::writeRestartingStaleReads(const std::function<void()>& write) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            write();
+            return;
+        } catch (const SqliteFailure& failure) {
+            // A transaction that has only read may hold an old snapshot: start it again.
+            if ((failure.code & 0xff) == SQLITE_BUSY && !wroteInTransaction_ && attempt < 20) {
+                work_.exec("ROLLBACK");
+                work_.exec("BEGIN");
+                continue;
+            }
+            throw;
+        }
+    }
+}
+
+std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
     for (int attempt = 0;; ++attempt) {
         try {
             Statement st(work_.get(), tr.sql);
@@ -329,22 +442,13 @@ void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     for (const auto& owner : tr.owners) requireOwnerAccess(owner, verb + " ANY TABLE", true);
     attachOwners(tr.owners);
     beginDml();
-    for (int attempt = 0;; ++attempt) {
-        try {
-            Statement st(work_.get(), tr.sql);
-            st.run();
-            rowsProcessed_ = sqlite3_changes(work_.get());
-            wroteInTransaction_ = true;
-            return;
-        } catch (const SqliteFailure& failure) {
-            if ((failure.code & 0xff) == SQLITE_BUSY && !wroteInTransaction_ && attempt < 20) {
-                work_.exec("ROLLBACK");
-                work_.exec("BEGIN");
-                continue;
-            }
-            throw;
-        }
-    }
+    if (drawsSequences(tr)) lockSequencesOf(tr.owners);  // before the statement reads anything
+    writeRestartingStaleReads([&] {
+        Statement st(work_.get(), tr.sql);
+        st.run();
+        rowsProcessed_ = sqlite3_changes(work_.get());
+        wroteInTransaction_ = true;
+    });
 }
 
 void LocalSession::beginDml() {
@@ -446,7 +550,7 @@ std::filesystem::path LocalSession::schemaFile(const std::string& owner) {
     }
     const auto file = schema::fileFor(folder_, principal->id);
     if (!std::filesystem::exists(file)) {
-        std::filesystem::create_directories(file.parent_path());
+        makePrivateFolder(file.parent_path());
         Connection created(file, Connection::Durability::Normal);
         schema::prepare(created.get());
     }
@@ -466,11 +570,17 @@ std::int64_t LocalSession::nextValue(const std::string& owner, const std::string
     const std::int64_t increment = read.integer(1), minValue = read.integer(2), maxValue = read.integer(3);
     const bool cycle = read.text(4) == "Y";
     if (value > maxValue || value < minValue) {
-        if (!cycle) throw ora::error(8004, ora::kSequenceExhausted, (owner.empty() ? user_.name : owner) + "." + sequence);
+        if (!cycle)
+            throw ora::error(8004, increment > 0 ? ora::kSequenceAboveMax : ora::kSequenceBelowMin,
+                             (owner.empty() ? user_.name : owner) + "." + sequence);
         value = increment > 0 ? minValue : maxValue;
     }
+    // A next value beyond 64 bits is beyond the limits too; it is kept as the lowest value, which
+    // lies below every MINVALUE (CREATE SEQUENCE keeps MINVALUE above it).
+    std::int64_t next = 0;
+    if (__builtin_add_overflow(value, increment, &next)) next = std::numeric_limits<std::int64_t>::min();
     Statement update(work_.get(), "UPDATE " + table + " SET LAST_NUMBER = ? WHERE NAME = ?");
-    update.bind(1, value + increment).bind(2, sequence).run();
+    update.bind(1, next).bind(2, sequence).run();
     currentValues_[(owner.empty() ? user_.name : owner) + "." + sequence] = value;
     return value;
 }
@@ -505,7 +615,9 @@ void LocalSession::rethrow(const SqliteFailure& failure, const std::string& owne
         }
         return out;
     };
-    if (after("no such table") || after("no such view")) throw ora::error(942, ora::kNoSuchTable);
+    if (after("no such table") || after("no such view") || after("unknown database") ||
+        (failure.code & 0xff) == SQLITE_AUTH)
+        throw ora::error(942, ora::kNoSuchTable);
     if (auto column = after("no such column: ")) {
         const std::string c = *column;
         throw ora::error(904, "%s: invalid identifier", quotedPath(c));
@@ -530,7 +642,10 @@ void LocalSession::rethrow(const SqliteFailure& failure, const std::string& owne
     if (after("datatype mismatch")) throw ora::error(932, "inconsistent datatypes");
     if (after("cannot reference objects in database")) throw ora::error(1031, ora::kInsufficientPrivileges);
     if ((failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED)
-        throw ora::error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        throw ora::error(54, ora::kResourceBusy);
+    if (failure.code == SQLITE_CONSTRAINT_COMMITHOOK)
+        throw OraError(2091, ora::format(2091, ora::kTransactionRolledBack) + "\n" +
+                                 ora::format(1435, ora::kUserDoesNotExist));
     if (after("columns but") || after("values for")) throw ora::error(913, "too many values");
     if (after("ambiguous column name")) throw ora::error(918, "column ambiguously defined");
     if (after("misuse of aggregate")) throw ora::error(934, "group function is not allowed here");

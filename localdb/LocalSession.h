@@ -2,11 +2,12 @@
 
 // A session: the logged-on user, a connection whose "main" is the user's schema file (other
 // users' schemas attached by their names while a statement needs them, the dictionary attached
-// read-only as ORA$DICT), and a dictionary connection for the statements that change users,
+// under a name no statement can write), and a dictionary connection for the statements that change users,
 // roles and grants.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +63,10 @@ public:
 private:
     void dispatch(const std::vector<Token>& tokens, size_t end);
     std::unique_ptr<RowsCursor> runQuery(const std::vector<Token>& tokens, size_t begin, size_t end);
+    std::unique_ptr<RowsCursor> readRows(const Translation& translation);
+    static bool drawsSequences(const Translation& translation);  // calls NEXTVAL
+    void lockSequencesOf(const std::set<std::string>& owners);
+    void writeRestartingStaleReads(const std::function<void()>& write);
     void runDml(const std::vector<Token>& tokens, size_t end);
 
     // Objects of a schema.
@@ -105,6 +110,9 @@ private:
     std::string password(TokenStream& in);
     Translator translatorFor(const std::string& owner);
     [[noreturn]] void rethrow(const SqliteFailure& failure, const std::string& owner, bool deleting);
+    static int authorize(void* session, int action, const char* what, const char* detail, const char* database,
+                         const char* view);
+    bool catalogRights();
 
     std::filesystem::path folder_;
     std::string host_;
@@ -117,6 +125,7 @@ private:
     std::set<std::string> attached_;
     long long rowsProcessed_ = 0;
     bool wroteInTransaction_ = false;
+    std::optional<bool> catalogRights_;  // asked once per statement, when a catalog view is read
 };
 
 }  // namespace localdb

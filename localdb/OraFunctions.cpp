@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -261,15 +262,6 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-template <class F>
-void guarded(sqlite3_context* ctx, F&& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
-
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, storedDate(now())); }
 
 void fnNvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -310,67 +302,59 @@ std::string numberFormat(double value, const std::string& format) {
 }
 
 void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    guarded(ctx, [&] {
-        sqlite3_value* v = argv[0];
-        const int type = sqlite3_value_type(v);
-        if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
-        if (type == SQLITE_TEXT) {
-            if (auto date = parseStoredDate(valueText(v)))
-                return resultText(ctx, formatDate(*date, argc > 1 ? valueText(argv[1]) : sessionFormat(ctx)));
-            return resultText(ctx, valueText(v));
-        }
-        const double number = sqlite3_value_double(v);
-        if (argc > 1) return resultText(ctx, numberFormat(number, valueText(argv[1])));
-        resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(v)) : numberText(number));
-    });
+    sqlite3_value* v = argv[0];
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (type == SQLITE_TEXT) {
+        if (auto date = parseStoredDate(valueText(v)))
+            return resultText(ctx, formatDate(*date, argc > 1 ? valueText(argv[1]) : sessionFormat(ctx)));
+        return resultText(ctx, valueText(v));
+    }
+    const double number = sqlite3_value_double(v);
+    if (argc > 1) return resultText(ctx, numberFormat(number, valueText(argv[1])));
+    resultText(ctx, type == SQLITE_INTEGER ? std::to_string(sqlite3_value_int64(v)) : numberText(number));
 }
 
 void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-        const std::string text = valueText(argv[0]);
-        if (argc == 1)
-            if (auto stored = parseStoredDate(text)) return resultText(ctx, storedDate(*stored));
-        resultText(ctx, storedDate(parseDate(text, argc > 1 ? valueText(argv[1]) : sessionFormat(ctx))));
-    });
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const std::string text = valueText(argv[0]);
+    if (argc == 1)
+        if (auto stored = parseStoredDate(text)) return resultText(ctx, storedDate(*stored));
+    resultText(ctx, storedDate(parseDate(text, argc > 1 ? valueText(argv[1]) : sessionFormat(ctx))));
 }
 
 void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    guarded(ctx, [&] {
-        const int type = sqlite3_value_numeric_type(argv[0]);
-        if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
-        if (type == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-        if (type == SQLITE_FLOAT) return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-        const std::string text = valueText(argv[0]);
-        size_t used = 0;
-        double value = 0;
-        try {
-            value = std::stod(text, &used);
-        } catch (...) {
-            used = 0;
-        }
-        while (used < text.size() && text[used] == ' ') ++used;
-        if (used == 0 || used != text.size()) throw ora::error(1722, ora::kInvalidNumber);
-        sqlite3_result_double(ctx, value);
-    });
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (type == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    if (type == SQLITE_FLOAT) return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+    const std::string text = valueText(argv[0]);
+    size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (...) {
+        used = 0;
+    }
+    while (used < text.size() && text[used] == ' ') ++used;
+    if (used == 0 || used != text.size()) throw ora::error(1722, ora::kInvalidNumber);
+    sqlite3_result_double(ctx, value);
 }
 
 void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-            if (auto date = parseStoredDate(valueText(argv[0]))) {
-                date->hour = date->minute = date->second = 0;
-                return resultText(ctx, storedDate(*date));
-            }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        if (auto date = parseStoredDate(valueText(argv[0]))) {
+            date->hour = date->minute = date->second = 0;
+            return resultText(ctx, storedDate(*date));
         }
-        const double value = sqlite3_value_double(argv[0]);
-        const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-        const double scale = std::pow(10.0, places);
-        const double truncated = std::trunc(value * scale) / scale;
-        if (places <= 0) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(truncated));
-        else sqlite3_result_double(ctx, truncated);
-    });
+    }
+    const double value = sqlite3_value_double(argv[0]);
+    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const double scale = std::pow(10.0, places);
+    const double truncated = std::trunc(value * scale) / scale;
+    if (places <= 0 && std::fabs(truncated) < 9.2e18) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(truncated));
+    else sqlite3_result_double(ctx, truncated);
 }
 
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -384,16 +368,20 @@ void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, b == 0 ? a : std::fmod(a, b));
 }
 
+// The result is cut at the longest VARCHAR2, as Oracle's SQL does, so neither a huge width nor a
+// long filler makes it grow beyond that.
 void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    std::string s = valueText(argv[0]);
-    const int width = sqlite3_value_int(argv[1]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const std::string s = valueText(argv[0]);
+    const double requested = sqlite3_value_double(argv[1]);
     const std::string filler = argc > 2 ? valueText(argv[2]) : " ";
-    if (width <= 0 || filler.empty()) return sqlite3_result_null(ctx);
-    if (static_cast<int>(s.size()) >= width) return resultText(ctx, s.substr(0, width));
+    if (!(requested >= 1) || filler.empty()) return sqlite3_result_null(ctx);  // also NaN
+    const auto width = static_cast<size_t>(std::min<double>(std::trunc(requested), kMaxVarchar2));
+    if (s.size() >= width) return resultText(ctx, s.substr(0, width));
     std::string fill;
-    while (static_cast<int>(fill.size() + s.size()) < width) fill += filler;
-    fill.resize(width - s.size());
+    fill.reserve(width - s.size());
+    while (fill.size() < width - s.size()) fill.append(filler, 0, std::min(filler.size(), width - s.size() - fill.size()));
     resultText(ctx, left ? fill + s : s + fill);
 }
 
@@ -401,6 +389,11 @@ void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, arg
 void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
 
 }  // namespace
+
+template <void (*F)(sqlite3_context*, int, sqlite3_value**)>
+void safely(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    callSafely(ctx, [&] { F(ctx, argc, argv); });
+}
 
 void registerOracleFunctions(sqlite3* db, const std::string* dateFormat) {
     void* format = const_cast<std::string*>(dateFormat);
@@ -412,12 +405,22 @@ void registerOracleFunctions(sqlite3* db, const std::string* dateFormat) {
         void (*call)(sqlite3_context*, int, sqlite3_value**);
     };
     const Fn functions[] = {
-        {"ORA_SYSDATE", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, fnSysdate},
-        {"NVL", 2, pure, fnNvl},           {"NVL2", 3, pure, fnNvl2},       {"DECODE", -1, pure, fnDecode},
-        {"TO_CHAR", 1, pure, fnToChar},    {"TO_CHAR", 2, pure, fnToChar},  {"TO_DATE", 1, pure, fnToDate},
-        {"TO_DATE", 2, pure, fnToDate},    {"TO_NUMBER", 1, pure, fnToNumber}, {"TRUNC", 1, pure, fnTrunc},
-        {"TRUNC", 2, pure, fnTrunc},       {"MOD", 2, pure, fnMod},         {"LPAD", 2, pure, fnLpad},
-        {"LPAD", 3, pure, fnLpad},         {"RPAD", 2, pure, fnRpad},       {"RPAD", 3, pure, fnRpad},
+        {"ORA_SYSDATE", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, safely<fnSysdate>},
+        {"NVL", 2, pure, safely<fnNvl>},
+        {"NVL2", 3, pure, safely<fnNvl2>},
+        {"DECODE", -1, pure, safely<fnDecode>},
+        {"TO_CHAR", 1, pure, safely<fnToChar>},
+        {"TO_CHAR", 2, pure, safely<fnToChar>},
+        {"TO_DATE", 1, pure, safely<fnToDate>},
+        {"TO_DATE", 2, pure, safely<fnToDate>},
+        {"TO_NUMBER", 1, pure, safely<fnToNumber>},
+        {"TRUNC", 1, pure, safely<fnTrunc>},
+        {"TRUNC", 2, pure, safely<fnTrunc>},
+        {"MOD", 2, pure, safely<fnMod>},
+        {"LPAD", 2, pure, safely<fnLpad>},
+        {"LPAD", 3, pure, safely<fnLpad>},
+        {"RPAD", 2, pure, safely<fnRpad>},
+        {"RPAD", 3, pure, safely<fnRpad>},
     };
     for (const auto& f : functions) sqlite3_create_function_v2(db, f.name, f.argc, f.flags, format, f.call, nullptr, nullptr, nullptr);
 }

@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace localdb {
@@ -33,5 +35,24 @@ void registerOracleFunctions(sqlite3* db, const std::string* dateFormat = nullpt
 
 // Oracle's text for a number held by SQLite (no trailing ".0").
 std::string numberText(double value);
+
+// The longest text a SQL function returns, as VARCHAR2 in SQL.
+inline constexpr long long kMaxVarchar2 = 4000;
+
+// Runs the body of a SQL function the engine registers. No C++ exception may unwind through
+// SQLite's C code: any exception becomes the function's error (an ORA message), which the session
+// turns back into an OraError.
+template <class F>
+void callSafely(sqlite3_context* ctx, F&& body) noexcept {
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error(ctx, "ORA-04030: out of process memory when trying to allocate memory", -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "ORA-00600: internal error: unknown exception in a SQL function", -1);
+    }
+}
 
 }  // namespace localdb

@@ -1,78 +1,89 @@
 #include "PasswordHash.h"
 
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <random>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <stdexcept>
+#include <vector>
 
 namespace localdb {
 namespace {
 
-constexpr std::array<std::uint32_t, 64> kRound{
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5, 0xd807aa98,
-    0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786,
-    0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8,
-    0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13,
-    0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819,
-    0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a,
-    0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-    0xc67178f2};
+constexpr const char* kPrefix = "PBKDF2-SHA512$";
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 64;
 
-std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-
-}  // namespace
-
-std::string sha256Hex(const std::string& data) {
-    std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::string msg = data;
-    const std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
-    msg += static_cast<char>(0x80);
-    while (msg.size() % 64 != 56) msg += '\0';
-    for (int i = 7; i >= 0; --i) msg += static_cast<char>((bits >> (i * 8)) & 0xff);
-    for (size_t chunk = 0; chunk < msg.size(); chunk += 64) {
-        std::array<std::uint32_t, 64> w{};
-        for (int i = 0; i < 16; ++i)
-            for (int b = 0; b < 4; ++b)
-                w[i] = (w[i] << 8) | static_cast<unsigned char>(msg[chunk + i * 4 + b]);
-        for (int i = 16; i < 64; ++i) {
-            const auto s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-            const auto s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-        }
-        auto [a, b, c, d, e, f, g, hh] = h;
-        for (int i = 0; i < 64; ++i) {
-            const auto t1 = hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
-            const auto t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-            hh = g; g = f; f = e; e = d + t1; d = c; c = b; b = a; a = t1 + t2;
-        }
-        h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e; h[5] += f; h[6] += g; h[7] += hh;
-    }
+std::string hex(const unsigned char* data, size_t size) {
+    static const char digits[] = "0123456789abcdef";
     std::string out;
-    char buf[9];
-    for (auto v : h) {
-        std::snprintf(buf, sizeof buf, "%08x", v);
-        out += buf;
+    out.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0xf];
     }
     return out;
 }
 
-std::string newSalt() {
-    std::random_device device;
-    char buf[9];
-    std::string salt;
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(device()));
-        salt += buf;
-    }
-    return salt;
+std::string pbkdf2(const std::string& salt, const std::string& password, int iterations) {
+    unsigned char out[kHashBytes];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha512(), kHashBytes, out) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return hex(out, kHashBytes);
 }
 
-std::string passwordHash(const std::string& salt, const std::string& password) {
-    // A few rounds make guessing from a copied dictionary file slower without slowing a logon.
+std::string currentHash(const std::string& salt, const std::string& password, int iterations) {
+    return kPrefix + std::to_string(iterations) + "$" + pbkdf2(salt, password, iterations);
+}
+
+// The form written by earlier versions: SHA-256 of salt, NUL and password, then 200 more rounds
+// over salt and the previous digest in hex.
+std::string earlierHash(const std::string& salt, const std::string& password) {
+    auto sha256Hex = [](const std::string& data) {
+        unsigned char digest[SHA256_DIGEST_LENGTH];
+        SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
+        return hex(digest, sizeof digest);
+    };
     std::string digest = sha256Hex(salt + '\0' + password);
     for (int i = 0; i < 200; ++i) digest = sha256Hex(salt + digest);
     return digest;
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+Verifier makeVerifier(const std::string& password, int iterations) {
+    unsigned char salt[kSaltBytes];
+    if (RAND_bytes(salt, kSaltBytes) != 1) throw std::runtime_error("no random bytes for a salt");
+    Verifier v;
+    v.salt = hex(salt, kSaltBytes);
+    v.hash = currentHash(v.salt, password, iterations);
+    return v;
+}
+
+bool verifierMatches(const std::string& salt, const std::string& hash, const std::string& password) {
+    const std::string prefix = kPrefix;
+    if (hash.compare(0, prefix.size(), prefix) != 0) return sameText(earlierHash(salt, password), hash);
+    const auto dollar = hash.find('$', prefix.size());
+    if (dollar == std::string::npos) return false;
+    int iterations = 0;
+    try {
+        iterations = std::stoi(hash.substr(prefix.size(), dollar - prefix.size()));
+    } catch (...) {
+        return false;
+    }
+    if (iterations < 1 || iterations > 100 * kVerifierIterations) return false;  // a damaged entry
+    return sameText(currentHash(salt, password, iterations), hash);
+}
+
+bool verifierIsCurrent(const std::string& hash, int iterations) {
+    return hash.rfind(kPrefix + std::to_string(iterations) + "$", 0) == 0;
 }
 
 }  // namespace localdb

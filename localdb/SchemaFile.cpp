@@ -1,7 +1,12 @@
 #include "SchemaFile.h"
 
+#include "Errors.h"
 #include "Lexer.h"
 #include "Sqlite.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace localdb::schema {
 
@@ -28,13 +33,49 @@ void prepare(sqlite3* db, const std::string& schemaAlias) {
 bool hasObjects(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) return false;
     Connection db(file, Connection::Durability::Normal);
-    Statement objects(db.get(), std::string("SELECT 1 FROM sqlite_master WHERE ") + kUserObjectFilter + " LIMIT 1");
+    return hasObjects(db.get());
+}
+
+bool hasObjects(sqlite3* db) {
+    Statement objects(db, std::string("SELECT 1 FROM sqlite_master WHERE ") + kUserObjectFilter + " LIMIT 1");
     if (objects.step()) return true;
-    Statement hasSequences(db.get(), "SELECT 1 FROM sqlite_master WHERE name = 'ORA$SEQUENCES'");
+    Statement hasSequences(db, "SELECT 1 FROM sqlite_master WHERE name = 'ORA$SEQUENCES'");
     if (!hasSequences.step()) return false;
-    Statement sequences(db.get(), "SELECT 1 FROM \"ORA$SEQUENCES\" LIMIT 1");
+    Statement sequences(db, "SELECT 1 FROM \"ORA$SEQUENCES\" LIMIT 1");
     return sequences.step();
 }
+
+DropLock::DropLock(const std::filesystem::path& file) : db_(file, Connection::Durability::Normal) {
+    sqlite3_busy_timeout(db_.get(), kDropWaitMs);
+    try {
+        db_.exec("BEGIN EXCLUSIVE");
+    } catch (const SqliteFailure& failure) {
+        if ((failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED)
+            throw ora::error(54, ora::kResourceBusy);
+        throw;
+    }
+}
+
+DropLock::~DropLock() {
+    if (db_.inTransaction()) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+int refuseCommitToDroppedSchema(void* handle) {
+    auto* db = static_cast<sqlite3*>(handle);
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        if (i == 1 || sqlite3_txn_state(db, name) != SQLITE_TXN_WRITE) continue;  // 1 is "temp"
+        const char* file = sqlite3_db_filename(db, name);
+        struct stat status;
+        if (file && *file && ::stat(file, &status) != 0 && errno == ENOENT) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void refuseCommitsToDroppedSchemas(sqlite3* db) { sqlite3_commit_hook(db, refuseCommitToDroppedSchema, db); }
 
 void remove(const std::filesystem::path& file) {
     std::error_code ignored;

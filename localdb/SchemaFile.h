@@ -23,6 +23,8 @@
 
 #include <sqlite3.h>
 
+#include "Sqlite.h"
+
 namespace localdb::schema {
 
 inline constexpr const char* kSequencesTable = "ORA$SEQUENCES";
@@ -39,6 +41,31 @@ std::filesystem::path fileFor(const std::filesystem::path& databaseFolder, long 
 void prepare(sqlite3* db, const std::string& schemaAlias = "main");
 // True when the file holds any table, view, index or sequence of the user.
 bool hasObjects(const std::filesystem::path& file);
+bool hasObjects(sqlite3* db);  // the schema open as "main" on db
+
+// A schema in use is never dropped. "In use" rests on SQLite's own lock of the schema file: every
+// writer of a schema (a session's DML or DDL, the import utility's one transaction, a page copy
+// into the file) holds the file's write lock until it commits or rolls back. DROP USER first takes
+// that lock itself with BEGIN EXCLUSIVE, waiting kDropWaitMs for a writer to finish, and refuses
+// with ORA-00054 if it cannot; it keeps the lock while it removes the user from the dictionary and
+// deletes the file, so no writer can slip in between. A writer that opened the file before the drop
+// and gets the lock after it writes into a deleted file: refuseCommitsToDroppedSchemas makes its
+// commit fail instead of reporting work that is gone.
+inline constexpr int kDropWaitMs = 1000;
+
+class DropLock {
+public:
+    explicit DropLock(const std::filesystem::path& file);  // throws ORA-00054 while another writer holds it
+    ~DropLock();
+    sqlite3* db() const { return db_.get(); }
+
+private:
+    Connection db_;
+};
+
+// Every commit on db fails (SQLITE_CONSTRAINT_COMMITHOOK, the transaction rolled back) when a
+// schema file it writes no longer exists at its path.
+void refuseCommitsToDroppedSchemas(sqlite3* db);
 // Removes the file with its WAL and shared-memory companions.
 void remove(const std::filesystem::path& file);
 

@@ -7,6 +7,7 @@
 #include "SchemaFile.h"
 #include "TokenStream.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace localdb {
@@ -202,8 +203,15 @@ void LocalSession::createSequence(TokenStream& in) {
         if (!maxGiven) maxValue = -1;
         if (!minGiven) minValue = std::numeric_limits<std::int64_t>::min() + 1;
     }
-    if (minValue >= maxValue) throw ora::error(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE");
+    // The lowest 64-bit value stays free: NEXTVAL keeps it for "beyond the limits".
+    minValue = std::max(minValue, std::numeric_limits<std::int64_t>::min() + 1);
+    if (minValue >= maxValue) throw ora::error(4004, "MINVALUE must be less than MAXVALUE");
+    const __int128 span = static_cast<__int128>(maxValue) - minValue;
+    const __int128 step = increment < 0 ? -static_cast<__int128>(increment) : increment;
+    if (step >= span) throw ora::error(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE");
     const std::int64_t first = start.value_or(increment > 0 ? minValue : maxValue);
+    if (first < minValue) throw ora::error(4006, "START WITH cannot be less than MINVALUE");
+    if (first > maxValue) throw ora::error(4008, "START WITH cannot be more than MAXVALUE");
     commitPending();
     detachOwnersIfIdle();
     const std::string alias = schemaAlias(ref.owner);

@@ -2,6 +2,9 @@
 
 #include "OraFunctions.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace localdb {
 
 void throwSqlite(sqlite3* db, int rc) {
@@ -10,6 +13,9 @@ void throwSqlite(sqlite3* db, int rc) {
 }
 
 Connection::Connection(const std::filesystem::path& file, Durability durability) {
+    // The engine's files are the owner's alone; SQLite gives its -wal and -shm files the same mode.
+    const int created = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0) ::close(created);
     const int rc = sqlite3_open_v2(file.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -183,7 +183,7 @@ Translation Translator::translate(const std::vector<Token>& t, size_t begin, siz
                 const std::string object = t[i + 2].name();
                 if ((word == "SYS" || word == "PUBLIC") && isDictionaryView(object)) {
                     result.dictionaryViews.insert(object);
-                    out.word(quoteIdentifier(object));
+                    out.word(quoteIdentifier(dictionaryViewSqlName(object)));
                     i += 2;
                     continue;
                 }
@@ -198,9 +198,22 @@ Translation Translator::translate(const std::vector<Token>& t, size_t begin, siz
                     continue;
                 }
             }
-            if (!followedByDot && !t[i + 1].is("(") && isDictionaryView(word)) {
+            if (!followedByDot && !t[i + 1].is("(") && !t[i + 1].is("AS") && isDictionaryView(word)) {
                 result.dictionaryViews.insert(word);
-                out.word(quoteIdentifier(word));
+                out.word(quoteIdentifier(dictionaryViewSqlName(word)));
+                continue;
+            }
+        }
+        // "DBA_USERS" and "SYS"."DBA_USERS" name the same views as the unquoted words. A name before AS
+        // or "(" defines a WITH query and keeps its own name.
+        if (tok.kind == Token::Quoted && !qualifiedPart) {
+            const bool underSys = followedByDot && (tok.text == "SYS" || tok.text == "PUBLIC") && t[i + 2].isName() &&
+                                  isDictionaryView(t[i + 2].name());
+            if (underSys || (!followedByDot && !t[i + 1].is("(") && !t[i + 1].is("AS") && isDictionaryView(tok.text))) {
+                const std::string view = underSys ? t[i + 2].name() : tok.text;
+                result.dictionaryViews.insert(view);
+                out.word(quoteIdentifier(dictionaryViewSqlName(view)));
+                if (underSys) i += 2;
                 continue;
             }
         }

@@ -24,14 +24,18 @@ private:
     int code_;
 };
 
-// VELMORA_DATA when set, else the "databases" folder beside the running executable.
+// VELMORA_DATA when set; else the "databases" folder beside the running executable when a
+// Velmora.ini stands there (portable mode); else $XDG_DATA_HOME/velmora/databases
+// (~/.local/share/velmora/databases).
 std::filesystem::path dataRoot();
 
 // Creates a new database (folder) under the data root; refuses an existing one.
 // Built-in users SYS and SYSTEM (SYS takes the SYSTEM password when sysPassword is empty), roles
 // CONNECT, RESOURCE, DBA, tablespaces SYSTEM, SYSAUX, USERS, TEMP (temporary), UNDOTBS1.
+// verifierIterations: the PBKDF2 iteration count of the database's password verifiers; 0 for the
+// default (kVerifierIterations). Only a throw-away database should take fewer.
 void createDatabase(const std::string& host, const std::string& systemPassword,
-                    const std::string& sysPassword = {});
+                    const std::string& sysPassword = {}, int verifierIterations = 0);
 bool databaseExists(const std::string& host);
 
 // Rows of one query, fully read, with column access by name (case-insensitive).
@@ -72,7 +76,9 @@ public:
 };
 
 // Opens a user's schema file with the engine's settings (WAL, busy waiting, foreign keys), so the
-// utilities work on it beside running sessions. The caller closes it with sqlite3_close.
+// utilities work on it beside running sessions. A transaction open on it keeps the user from being
+// dropped; a commit after the user was dropped fails (see schema::DropLock). The caller closes it
+// with sqlite3_close.
 sqlite3* openSchemaConnection(const std::filesystem::path& schemaFile);
 
 }  // namespace localdb

@@ -21,35 +21,53 @@ std::string firstWord(const std::string& s) {
     return word;
 }
 
-// True when the text ends with ";" outside quotes and comments.
-bool endsWithSemicolon(const std::string& text) {
-    char quote = 0;
-    bool endsWith = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-            continue;
+// Reads a statement line by line, keeping its quotes and comments open across lines, so that each
+// line is looked at once.
+class StatementScanner {
+public:
+    // Takes the next line; true when the statement so far ends with ";" outside quotes and comments.
+    bool endsWithSemicolon(const std::string& line) {
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (comment_) {
+                if (c == '*' && i + 1 < line.size() && line[i + 1] == '/') {
+                    comment_ = false;
+                    ++i;
+                }
+                continue;
+            }
+            if (quote_) {
+                if (c == quote_) quote_ = 0;
+                continue;
+            }
+            if (c == '\'' || c == '"') {
+                quote_ = c;
+                endsWith_ = false;
+            } else if (c == '-' && i + 1 < line.size() && line[i + 1] == '-') {
+                break;
+            } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '*') {
+                comment_ = true;
+                ++i;
+            } else if (c == ';') {
+                endsWith_ = true;
+            } else if (!std::isspace(static_cast<unsigned char>(c))) {
+                endsWith_ = false;
+            }
         }
-        if (c == '\'' || c == '"') {
-            quote = c;
-            endsWith = false;
-            continue;
-        }
-        if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-            while (i < text.size() && text[i] != '\n') ++i;
-            continue;
-        }
-        if (c == ';') endsWith = true;
-        else if (!std::isspace(static_cast<unsigned char>(c))) endsWith = false;
+        return endsWith_ && !quote_ && !comment_;
     }
-    return endsWith && !quote;
-}
+
+private:
+    char quote_ = 0;
+    bool comment_ = false;
+    bool endsWith_ = false;
+};
 
 }  // namespace
 
 std::optional<ScriptStatement> ScriptReader::next() {
     std::string buffer;
+    StatementScanner scanner;
     bool block = false;
     int start = 0;
     int bufferLines = 0;
@@ -77,10 +95,9 @@ std::optional<ScriptStatement> ScriptReader::next() {
         if (t == "/") return ScriptStatement{buffer, start};
         buffer += (buffer.empty() ? "" : "\n") + line;
         ++bufferLines;
-        if (!block && endsWithSemicolon(buffer)) {
-            buffer.erase(buffer.find_last_of(';'));
-            return ScriptStatement{buffer, start};
-        }
+        if (block || !scanner.endsWithSemicolon(line)) continue;
+        buffer.erase(buffer.find_last_of(';'));
+        return ScriptStatement{buffer, start};
     }
     if (!trim(buffer).empty()) return ScriptStatement{buffer, start};
     return std::nullopt;

@@ -5,10 +5,14 @@
 #include "ScriptReader.h"
 #include "localdb.h"
 
+#include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,19 +20,47 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  localdb create HOST --system-password PASSWORD [--sys-password PASSWORD]\n"
+    "  localdb create HOST [--system-password PASSWORD] [--sys-password PASSWORD]\n"
     "      creates the database HOST with the users SYS and SYSTEM\n"
     "  localdb sql HOST USER/PASSWORD [-f FILE] [--continue]\n"
+    "  localdb sql USER@HOST [-f FILE] [--continue]\n"
     "      runs the statements of FILE (or standard input) as USER; a statement ends with \";\" at the\n"
     "      end of a line, a PL/SQL block with a line holding only \"/\". Stops at the first error\n"
     "      unless --continue is given.\n"
+    "Passwords given on the command line are blanked out of it at once. Without one (USER@HOST, or\n"
+    "create without --system-password) the password comes from VELMORA_PASSWORD, else it is asked\n"
+    "for on the terminal without echo.\n"
     "  localdb demo\n"
     "      builds the demo database DEMO (SYSTEM/manager, SCOTT/tiger, HR/hr) when it is missing\n"
-    "Databases live in the folder named by VELMORA_DATA, else in \"databases\" beside this program.\n"
+    "Databases live in the folder named by VELMORA_DATA, else in \"databases\" beside this program\n"
+    "when a Velmora.ini stands there, else in $XDG_DATA_HOME/velmora/databases.\n"
     "Exit status: 0 on success, 1 on any failure.\n";
 
 int usage() {
     std::cerr << kUsage;
+    return 1;
+}
+
+// A password not given on the command line: VELMORA_PASSWORD, else typed on the terminal without echo.
+std::optional<std::string> passwordFromEnvironmentOrTerminal(const std::string& prompt) {
+    if (const char* fromEnvironment = std::getenv("VELMORA_PASSWORD")) return std::string(fromEnvironment);
+    if (!::isatty(STDIN_FILENO)) return std::nullopt;
+    termios saved{};
+    ::tcgetattr(STDIN_FILENO, &saved);
+    termios silent = saved;
+    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    std::cerr << prompt << std::flush;
+    std::string password;
+    const bool read = static_cast<bool>(std::getline(std::cin, password));
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << "\n";
+    if (!read) return std::nullopt;
+    return password;
+}
+
+int noPassword() {
+    std::cerr << "no password: give it in VELMORA_PASSWORD or run on a terminal\n";
     return 1;
 }
 
@@ -39,6 +71,11 @@ int create(const std::vector<std::string>& args) {
         if (args[i] == "--system-password" && i + 1 < args.size()) systemPassword = args[++i];
         else if (args[i] == "--sys-password" && i + 1 < args.size()) sysPassword = args[++i];
         else return usage();
+    }
+    if (systemPassword.empty()) {
+        const auto typed = passwordFromEnvironmentOrTerminal("Password of SYSTEM: ");
+        if (!typed) return noPassword();
+        systemPassword = *typed;
     }
     if (systemPassword.empty()) return usage();
     try {
@@ -65,17 +102,35 @@ bool splitLogon(const std::string& text, std::string& user, std::string& passwor
     return false;
 }
 
+// "USER@HOST": a logon whose password is not on the command line.
+bool isUserAtHost(const std::string& text) {
+    return text.find('@') != std::string::npos && text.find('/') == std::string::npos;
+}
+
 int sql(const std::vector<std::string>& args) {
-    if (args.size() < 3) return usage();
+    if (args.size() < 2) return usage();
+    const bool userAtHost = isUserAtHost(args[1]);
+    if (!userAtHost && args.size() < 3) return usage();
     std::string file;
     bool keepGoing = false;
-    for (size_t i = 3; i < args.size(); ++i) {
+    for (size_t i = userAtHost ? 2 : 3; i < args.size(); ++i) {
         if (args[i] == "-f" && i + 1 < args.size()) file = args[++i];
         else if (args[i] == "--continue") keepGoing = true;
         else return usage();
     }
-    std::string user, password;
-    if (!splitLogon(args[2], user, password)) return usage();
+    std::string host, user, password;
+    if (userAtHost) {
+        const auto at = args[1].rfind('@');
+        user = args[1].substr(0, at);
+        host = args[1].substr(at + 1);
+        if (user.empty() || host.empty()) return usage();
+        const auto typed = passwordFromEnvironmentOrTerminal("Enter password: ");
+        if (!typed) return noPassword();
+        password = *typed;
+    } else {
+        host = args[1];
+        if (!splitLogon(args[2], user, password)) return usage();
+    }
     std::ifstream script;
     if (!file.empty()) {
         script.open(file);
@@ -89,7 +144,7 @@ int sql(const std::vector<std::string>& args) {
 
     std::unique_ptr<localdb::Session> session;
     try {
-        session = localdb::Session::open(args[1], user, password);
+        session = localdb::Session::open(host, user, password);
     } catch (const std::exception& e) {
         std::cout << "ERROR:\n" << e.what() << std::endl;
         return 1;
@@ -125,8 +180,24 @@ int sql(const std::vector<std::string>& args) {
 
 }  // namespace
 
+// Blanks passwords out of the command line, which other accounts can read (/proc/PID/cmdline):
+// the password of "sql HOST USER/PASSWORD" and the values of create's password options.
+void wipePasswords(int argc, char** argv) {
+    if (argc < 2) return;
+    auto blank = [](char* from, char* to) { std::memset(from, '*', static_cast<size_t>(to - from)); };
+    if (std::strcmp(argv[1], "sql") == 0 && argc > 3) {
+        char* slash = std::strchr(argv[3], '/');
+        if (slash) blank(slash + 1, slash + std::strlen(slash));
+    }
+    if (std::strcmp(argv[1], "create") == 0)
+        for (int i = 2; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "--system-password") == 0 || std::strcmp(argv[i], "--sys-password") == 0)
+                blank(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1]));
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    wipePasswords(argc, argv);
     if (args.empty()) return usage();
     if (args[0] == "create") return create(args);
     if (args[0] == "sql") return sql(args);

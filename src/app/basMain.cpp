@@ -3,10 +3,12 @@
 #include "Msg_Warning.h"
 #include "SessionHooks.h"
 #include "SingleInstance.h"
+#include "basIniControl.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 QString gVersion;
 
@@ -16,6 +18,17 @@ const QString kProductName = QStringLiteral("Velmora");
 
 QString VersionText() {
     return QStringLiteral("%1.%2.%3").arg(VELMORA_VERSION_MAJOR).arg(VELMORA_VERSION_MINOR).arg(VELMORA_VERSION_REVISION);
+}
+
+void SetApplicationIdentity() {
+    QCoreApplication::setApplicationName(kProductName);
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                                .arg(VELMORA_VERSION_MAJOR)
+                                                .arg(VELMORA_VERSION_MINOR)
+                                                .arg(VELMORA_VERSION_BUILD)
+                                                .arg(VELMORA_VERSION_REVISION));
+    // The desktop matches the windows to the menu entry velmora.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
 }
 
 bool StartProgram(const QString& lockPath) {
@@ -28,13 +41,10 @@ bool StartProgram(const QString& lockPath) {
         return false;
     }
 
-    QCoreApplication::setApplicationName(kProductName);
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
-                                                .arg(VELMORA_VERSION_MAJOR)
-                                                .arg(VELMORA_VERSION_MINOR)
-                                                .arg(VELMORA_VERSION_BUILD)
-                                                .arg(VELMORA_VERSION_REVISION));
+    SetApplicationIdentity();
     gVersion = VersionText();
+    // The user's configuration folder is made on first start, so the first setting can be written.
+    PrepareAppPath();
 
     auto* splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,6 +10,10 @@ extern QString gVersion;
 // The version text of this build, from the version the build records.
 QString VersionText();
 
+// The program's name and full version (2.1.0.2) for Qt and the desktop; usable before the
+// application object exists.
+void SetApplicationIdentity();
+
 // The start routine. Refuses a second copy (a warning, then false: the caller ends at once);
 // otherwise sets the version, shows the splash and returns true (the caller runs the event loop).
 // lockPath: the single-copy lock; only tests pass their own.

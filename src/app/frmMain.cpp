@@ -1,6 +1,8 @@
 #include "frmMain.h"
 
 #include "AppLogo.h"
+#include "HelpActions.h"
+#include "OuterSize.h"
 #include "WindowHelpers.h"
 
 #include <QAction>
@@ -76,7 +78,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
 
     // Loading: design size, then the not-connected state, whose caption fixes the real width.
-    resize(TwipsToPixels(kWindowWidthTwips), TwipsToPixels(kWindowHeightTwips));
+    SetOuterSize(this, QSize(TwipsToPixels(kWindowWidthTwips), TwipsToPixels(kWindowHeightTwips)), false);
     setMenuStates(false);
     showNotConnectedState();
 }
@@ -106,6 +108,8 @@ void frmMain::buildMenus() {
     connect(menuAction(QStringLiteral("mnuEditJoin")), &QAction::triggered, this, &frmMain::connectSession);
     connect(menuAction(QStringLiteral("mnuEditCut")), &QAction::triggered, this, &frmMain::disconnectSession);
     connect(menuAction(QStringLiteral("mnuEditEnd")), &QAction::triggered, this, &frmMain::quit);
+    connect(menuAction(QStringLiteral("mnuEditUse")), &QAction::triggered, this, [] { HelpAction(); });
+    connect(menuAction(QStringLiteral("mnuEditVer")), &QAction::triggered, this, [this] { VersionAction(this); });
 }
 
 QAction* frmMain::menuAction(const QString& name) const { return findChild<QAction*>(name); }
@@ -134,11 +138,10 @@ void frmMain::showNotConnectedState() {
 void frmMain::setSessionCaption(const QString& caption) {
     lblSession_->setText(caption);
     lblSession_->adjustSize();
-    // The window is exactly as wide as the caption, which sits in its middle, and the window in
-    // the middle of the screen.
-    resize(lblSession_->width(), height());
-    lblSession_->move((width() - lblSession_->width()) / 2, lblSession_->y());
-    CenterForm(this);
+    // The window, frame included, is exactly as wide as the caption, which sits in its middle, and
+    // the window in the middle of the screen.
+    SetOuterSize(this, QSize(lblSession_->width(), TwipsToPixels(kWindowHeightTwips)), true);
+    lblSession_->move((frameGeometry().width() - lblSession_->width()) / 2, lblSession_->y());
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -153,7 +156,7 @@ void frmMain::placeDecoration() {
     const int lineHeight = 2;
     line_[0]->setGeometry(0, margin, client->width(), lineHeight);
     line_[1]->setGeometry(0, client->height() - margin - lineHeight, client->width(), lineHeight);
-    lblSession_->move((width() - lblSession_->width()) / 2, (client->height() - lblSession_->height()) / 2);
+    lblSession_->move((frameGeometry().width() - lblSession_->width()) / 2, (client->height() - lblSession_->height()) / 2);
 }
 
 void frmMain::connectSession() {

@@ -61,23 +61,19 @@ IniDocument IniDocument::parse(const QByteArray& bytes) {
     qsizetype start = 0;
     bool endSeen = false;
     while (start < data.size()) {
-        const qsizetype nl = data.indexOf('\n', start);
+        // A line ends in LF, CR LF or a CR alone, as the profile functions read it.
+        qsizetype end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r') ++end;
         Line line;
-        if (nl < 0) {
-            line.text = data.mid(start);
-            start = data.size();
-        } else {
-            line.text = data.mid(start, nl - start);
-            line.end = "\n";
-            if (line.text.endsWith('\r')) {
-                line.text.chop(1);
-                line.end = "\r\n";
-            }
-            start = nl + 1;
+        line.text = data.mid(start, end - start);
+        if (end < data.size()) {
+            const bool crlf = data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n';
+            line.end = crlf ? QByteArray("\r\n") : QByteArray(1, data[end]);
             // New lines follow the file's own convention.
             if (!endSeen) doc.defaultEnd_ = line.end;
             endSeen = true;
         }
+        start = end + line.end.size();
         doc.lines_.append(line);
     }
     return doc;

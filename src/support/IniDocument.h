@@ -25,7 +25,7 @@ public:
 private:
     struct Line {
         QByteArray text;  // without its line end
-        QByteArray end;   // "\n", "\r\n" or "" for a last line without one
+        QByteArray end;   // "\n", "\r\n", "\r" or "" for a last line without one
     };
     int findKey(const QString& section, const QString& key) const;
     int lastLineOfSection(const QString& section) const;

@@ -33,6 +33,7 @@ inline constexpr qint64 kProgramError = kObjectErrorBase + 1001;
 // The platform's run-time error numbers that the helpers raise.
 inline constexpr qint64 kErrInvalidArgument = 5;
 inline constexpr qint64 kErrOverflow = 6;
+inline constexpr qint64 kErrSubscriptOutOfRange = 9;
 inline constexpr qint64 kErrFileNotFound = 53;
 inline constexpr qint64 kErrPathNotFound = 76;
 inline constexpr qint64 kErrPathFileAccess = 75;

@@ -4,9 +4,11 @@
 #include "RaisedError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -126,11 +128,32 @@ QString PasswordChange(const QString& mode, const QString& text) {
 
 QString AppPath() {
     const QString& folder = appPathOverride();
-    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    return folder.isEmpty() ? SettingsFolderFor(ProgramFolder()) : folder;
 }
 
 void SetAppPath(const QString& folder) {
     appPathOverride() = folder;
+}
+
+QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+bool IsPortableFolder(const QString& programFolder) {
+    return !programFolder.isEmpty() && QFileInfo(programFolder + QStringLiteral("/Velmora.ini")).isFile();
+}
+
+QString SettingsFolderFor(const QString& programFolder) {
+    // An installed program's folder is not the user's to write, and root could write it anyway:
+    // only a settings file already standing there keeps the settings beside the program.
+    if (IsPortableFolder(programFolder)) return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velmora");
+}
+
+bool PrepareAppPath() {
+    const QString folder = AppPath();
+    if (QFileInfo(folder).isDir()) return true;
+    // The settings hold scrambled passwords: the folder is its owner's alone.
+    return QDir().mkpath(folder) &&
+           QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString SettingsFileName() {

@@ -16,9 +16,20 @@ QString PasswordChange(const QString& mode, const QString& text);
 QString StoredPassword(const QString& password);
 QString PlainPassword(const QString& stored);
 
-// The application folder: the executable's folder, or the folder a test set with SetAppPath.
+// The application folder, where the settings files live: the folder a test set with SetAppPath,
+// else SettingsFolderFor(ProgramFolder()).
 QString AppPath();
-void SetAppPath(const QString& folder);  // empty text returns to the executable's folder
+void SetAppPath(const QString& folder);  // empty text returns to the program's own rule
+
+// The folder of the running executable; "" without an application object.
+QString ProgramFolder();
+// Portable mode: a Velmora.ini stands in the program's folder (the build tree, the demo set-up).
+bool IsPortableFolder(const QString& programFolder);
+// Where the settings files of a program in that folder live: the folder itself in portable mode,
+// else the user's configuration folder, $XDG_CONFIG_HOME/velmora (~/.config/velmora).
+QString SettingsFolderFor(const QString& programFolder);
+// Creates AppPath() (owner-only) when it is missing, so the first write of a setting can succeed.
+bool PrepareAppPath();
 
 // AppPath() + "/" unless it already ends in "/" + "Velmora.ini"; built anew on every call.
 QString SettingsFileName();

@@ -30,6 +30,9 @@ ProbeRun RunStartProbe(const QString& lockPath) {
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The first copy makes its settings folder in the user's configuration: a temporary one here.
+    static TempDir config;
+    env.insert("XDG_CONFIG_HOME", config.path());
     probe.setProcessEnvironment(env);
     probe.start(START_PROBE, {lockPath});
     EXPECT_TRUE(probe.waitForFinished(30000)) << "the second copy did not end";
@@ -135,6 +138,7 @@ TEST(MainWindow, MenuTreeAsDesigned) {
 TEST(MainWindow, StartsNotConnectedAsWideAsItsLabelAndCentred) {
     frmMain window;
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* label = window.findChild<QLabel*>("lblSession");
     EXPECT_EQ(window.windowTitle(), "Velmora");
     EXPECT_EQ(label->text(), "-----------------未接続-----------------");
@@ -143,22 +147,26 @@ TEST(MainWindow, StartsNotConnectedAsWideAsItsLabelAndCentred) {
     EXPECT_FALSE(window.menuAction("mnuEditCut")->isEnabled());
     EXPECT_TRUE(window.findChild<QMenu*>("mnuEditTool")->menuAction()->isEnabled());
     EXPECT_TRUE(window.findChild<QMenu*>("mnuEditHelp")->menuAction()->isEnabled());
-    EXPECT_EQ(window.height(), TwipsToPixels(1290));
-    EXPECT_EQ(window.width(), label->width());
+    // Height and width are the outer size, frame included, as for every window of the program.
+    ASSERT_GT(window.frameGeometry().height(), window.height());  // the platform draws a frame
+    EXPECT_EQ(window.frameGeometry().height(), TwipsToPixels(1290));
+    EXPECT_EQ(window.frameGeometry().width(), label->width());
     EXPECT_EQ(label->x(), 0);
 }
 
 TEST(MainWindow, CaptionChangeResizesToTheLabelAndRecentres) {
     frmMain window;
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* label = window.findChild<QLabel*>("lblSession");
-    const int notConnectedWidth = window.width();
+    const int notConnectedWidth = window.frameGeometry().width();
 
     window.showConnectedState("A_VERY_LONG_HOST_STRING_FOR_TESTING");
     EXPECT_EQ(label->text(), "-------ﾎｽﾄ文字列 [ A_VERY_LONG_HOST_STRING_FOR_TESTING ] にて接続中-------");
-    EXPECT_GT(window.width(), notConnectedWidth);
-    EXPECT_EQ(window.width(), label->width());
-    EXPECT_EQ(label->x(), (window.width() - label->width()) / 2);
+    EXPECT_GT(window.frameGeometry().width(), notConnectedWidth);
+    EXPECT_EQ(window.frameGeometry().width(), label->width());
+    EXPECT_EQ(window.frameGeometry().height(), TwipsToPixels(1290));
+    EXPECT_EQ(label->x(), 0);
     EXPECT_GE(label->sizeHint().width(), label->width());  // the whole text fits
     const QRect screen = window.screen()->geometry();
     EXPECT_NEAR(window.frameGeometry().x(), screen.x() + (screen.width() - window.frameGeometry().width()) / 2, 1);
@@ -167,7 +175,7 @@ TEST(MainWindow, CaptionChangeResizesToTheLabelAndRecentres) {
     EXPECT_TRUE(window.menuAction("mnuEditCut")->isEnabled());
 
     window.showNotConnectedState();
-    EXPECT_EQ(window.width(), notConnectedWidth);
+    EXPECT_EQ(window.frameGeometry().width(), notConnectedWidth);
 }
 
 TEST(MainWindow, ConnectDisconnectAndQuitGoThroughTheSessionHooks) {

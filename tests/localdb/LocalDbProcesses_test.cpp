@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <fstream>
+#include <fcntl.h>
 #include <QStringList>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
+#include "TempDir.h"
 #include "TestDatabase.h"
+
+extern char** environ;
 
 using localdb::OraError;
 
@@ -16,12 +25,44 @@ namespace {
 
 const QString kConsole = QStringLiteral(VELMORA_BIN_DIR "/localdb");
 
+// Starts a program of the build, with one more environment variable when given, output to /dev/null.
+pid_t Spawn(std::vector<std::string> args, const std::string& extraEnvironment = {}) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    if (!extraEnvironment.empty()) env.push_back(extraEnvironment);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 // A console session of `logon` reading statements from a pipe that stays open.
 class ConsoleSession {
 public:
-    explicit ConsoleSession(const QString& logon) {
+    explicit ConsoleSession(const QString& logon) : ConsoleSession(QStringList{"sql", "TESTDB", logon}) {}
+    // Any arguments, and variables added to the environment ("NAME=value").
+    explicit ConsoleSession(const QStringList& arguments, const QStringList& environment = {}) {
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(kConsole, {"sql", "TESTDB", logon});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : environment) env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        process_.setProcessEnvironment(env);
+        process_.start(kConsole, arguments);
+    }
+    std::string commandLine() const {
+        std::ifstream file("/proc/" + std::to_string(process_.processId()) + "/cmdline");
+        std::string text((std::istreambuf_iterator<char>(file)), {});
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        return text;
     }
     ~ConsoleSession() {
         if (process_.state() != QProcess::NotRunning) {
@@ -144,4 +185,113 @@ TEST(LocalDbProcesses, ConsoleRunsAScriptAndReportsTheFirstError) {
     EXPECT_TRUE(out.contains("ORA-01918: user 'NOBODY' does not exist")) << out.toStdString();
     EXPECT_EQ(db.rows("system/manager", "SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'NEVER'").at(0).at(0), "0");
     EXPECT_EQ(db.rows("jones/pw", "SELECT PRIVILEGE FROM USER_SYS_PRIVS").at(0).at(0), "MANAGE ANY QUEUE");
+}
+
+TEST(LocalDbProcesses, AUserWhoseSchemaAnotherSessionWritesIsNotDroppedAndThatWorkIsKept) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)"});
+    ConsoleSession other("system/manager");
+    ASSERT_TRUE(other.waitFor("Connected."));
+    other.send("INSERT INTO SCOTT.T VALUES (1);\n");
+    ASSERT_TRUE(other.waitFor("1 row created.")) << other.output().toStdString();
+
+    auto system = db.logon("system/manager");
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT CASCADE"), 54);
+    other.send("COMMIT;\n");
+    ASSERT_TRUE(other.waitFor("Commit complete.")) << other.output().toStdString();
+    EXPECT_EQ(count(db, "SCOTT.T"), 1);
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER SCOTT CASCADE"), 0);  // nobody writes it any more
+}
+
+TEST(LocalDbProcesses, AnImportStoppedBeforeItsCommitKeepsItsTargetFromBeingDropped) {
+    TestDatabase db;
+    TempDir dir;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)", "INSERT INTO T VALUES (7)"});
+    db.createUser("BLAKE", "blake");
+    const std::string logon = "system/manager@" + db.host();
+    const std::string dump = "file=" + dir.stdPath() + "/scott.dmp";
+    int status = 0;
+    const pid_t exported = Spawn({VELMORA_BIN_DIR "/exp", logon, "owner=SCOTT", dump});
+    ASSERT_EQ(waitpid(exported, &status, 0), exported);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const pid_t import = Spawn({VELMORA_BIN_DIR "/imp", logon, dump, "fromuser=SCOTT", "touser=BLAKE"},
+                               "VELMORA_TOOL_FAULT=stop-before-commit");
+    ASSERT_EQ(waitpid(import, &status, WUNTRACED), import);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "import ended before its commit, status " << status;
+    auto system = db.logon("system/manager");
+    EXPECT_EQ(OraCodeOf(*system, "DROP USER BLAKE CASCADE"), 54);
+
+    kill(import, SIGCONT);
+    ASSERT_EQ(waitpid(import, &status, 0), import);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(db.rows("blake/blake", "SELECT X FROM T"), (std::vector<std::vector<std::string>>{{"7"}}));
+}
+
+TEST(LocalDbProcesses, AWriterThatOpenedASchemaBeforeItsUserWasDroppedCannotCommit) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)"});
+    auto system = db.logon("system/manager");
+    sqlite3* raw = localdb::openSchemaConnection(system->schemaFile("SCOTT"));  // as the import opens it
+    system->execute("DROP USER SCOTT CASCADE");  // nobody writes it yet
+    EXPECT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE; INSERT INTO T VALUES (2)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), SQLITE_CONSTRAINT_COMMITHOOK);
+    sqlite3_close(raw);
+}
+
+TEST(LocalDbProcesses, NextvalWaitsForAnotherSessionsWritesAsDmlDoes) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    db.run("scott/tiger", {"CREATE TABLE T (X NUMBER)", "CREATE SEQUENCE S"});
+    ConsoleSession writer("scott/tiger");
+    ASSERT_TRUE(writer.waitFor("Connected."));
+    constexpr int kWrites = 30;
+    QString script;
+    for (int i = 0; i < kWrites; ++i)
+        script += "INSERT INTO T WITH r(n) AS (SELECT 1 FROM dual UNION ALL SELECT n + 1 FROM r WHERE n < 5000) "
+                  "SELECT n FROM r;\nCOMMIT;\n";
+    writer.send(script);
+    ASSERT_TRUE(writer.waitFor("5000 rows created.")) << writer.output().toStdString();
+
+    auto mine = db.logon("scott/tiger");
+    for (int expected = 1; expected <= 300; ++expected) {
+        auto cursor = mine->query("SELECT S.NEXTVAL FROM DUAL");  // throws on "database is locked"
+        ASSERT_TRUE(cursor->next());
+        ASSERT_EQ(cursor->value(0).value_or(""), std::to_string(expected));
+    }
+    ASSERT_TRUE(writer.waitFor("Commit complete.", kWrites)) << writer.output().toStdString();
+    EXPECT_EQ(count(db, "SCOTT.T"), 5000LL * kWrites);
+}
+
+TEST(LocalDbProcesses, TheConsoleBlanksThePasswordOutOfItsCommandLine) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    ConsoleSession console("scott/tiger");
+    ASSERT_TRUE(console.waitFor("Connected.")) << console.output().toStdString();
+    EXPECT_EQ(console.commandLine().find("tiger"), std::string::npos) << console.commandLine();
+    EXPECT_NE(console.commandLine().find("sql TESTDB scott/*****"), std::string::npos) << console.commandLine();
+}
+
+TEST(LocalDbProcesses, TheConsoleTakesUserAtHostWithThePasswordFromTheEnvironment) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    ConsoleSession console({"sql", "scott@TESTDB"}, {"VELMORA_PASSWORD=tiger"});
+    ASSERT_TRUE(console.waitFor("Connected.")) << console.output().toStdString();
+    console.send("SELECT USERNAME FROM USER_USERS;\nEXIT\n");
+    ASSERT_TRUE(console.waitFor("SCOTT")) << console.output().toStdString();
+
+    // Neither on the command line nor in the environment, and no terminal to ask on: refused.
+    QProcess bare;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VELMORA_PASSWORD");
+    bare.setProcessEnvironment(env);
+    bare.setProcessChannelMode(QProcess::MergedChannels);
+    bare.setStandardInputFile(QProcess::nullDevice());
+    bare.start(kConsole, {"sql", "scott@TESTDB"});
+    ASSERT_TRUE(bare.waitForFinished(-1));
+    EXPECT_EQ(bare.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(bare.readAll()).contains("no password"));
 }

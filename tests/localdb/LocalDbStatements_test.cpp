@@ -168,7 +168,7 @@ TEST(LocalDbUsers, DropUserRefusesOwnedObjectsUnlessCascade) {
     EXPECT_EQ(OraCodeOf(*s, "DROP USER SEQONLY"), 1922);
     EXPECT_EQ(rowsOf(*s, "SELECT COUNT(*) FROM OWNER.T"), (Rows{{"1"}}));  // nothing changed
     EXPECT_EQ(OraCodeOf(*s, "DROP USER OWNER CASCADE"), 0);
-    EXPECT_EQ(OraCodeOf(*s, "DROP USER SYSTEM"), 1940);  // this very session
+    EXPECT_EQ(OraCodeOf(*s, "DROP USER SYSTEM"), 28014);  // a built-in account, connected or not
     EXPECT_EQ(rowsOf(*s, kUserList), (Rows{{"SEQONLY"}, {"SYS"}, {"SYSTEM"}}));
     // A new user of the same name starts with an empty schema.
     db.createUser("OWNER", "pw");
@@ -282,4 +282,78 @@ TEST(LocalDbTransactions, DmlStaysInTheSessionUntilCommitAndDdlCommits) {
     writer->execute("INSERT INTO T VALUES (4)");
     writer.reset();
     EXPECT_EQ(rowsOf(*reader, "SELECT COUNT(*) FROM T"), (Rows{{"2"}}));
+}
+
+TEST(LocalDbFunctions, PaddingStopsAtTheLongestVarchar2AndAnswersLikeOracle) {
+    TestDatabase db;
+    auto s = db.logon("system/manager");
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"LENGTH(LPAD('x', 2147483647))", "4000"},  // at once, in bounded memory
+        {"LENGTH(RPAD('x', 2147483647, 'abcd'))", "4000"},
+        {"LENGTH(LPAD('x', 4001, 'abcd'))", "4000"},
+        {"LENGTH(RPAD('x', 1e30))", "4000"},
+        {"LENGTH(LPAD('x', 9223372036854775807))", "4000"},
+        {"SUBSTR(LPAD('x', 4000, 'abcd'), 3997)", "abcx"},
+        {"RPAD('abc', 2)", "ab"},
+        {"LPAD('abc', 5, 'xy')", "xyabc"},
+        {"RPAD('abc', 6, 'xy')", "abcxyx"},
+        {"LPAD('abc', 4.9, '*')", "*abc"},
+        {"LPAD('abc', 0)", "(null)"},
+        {"LPAD('abc', -3)", "(null)"},
+        {"LPAD('abc', NULL)", "(null)"},
+        {"LPAD('abc', 5, '')", "(null)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowsOf(*s, std::string("SELECT ") + c.expression + " FROM DUAL"), (Rows{{c.result}})) << c.expression;
+    // An error inside a function comes back as the Oracle error, not as an escaped exception.
+    EXPECT_EQ(OraCodeOf(*s, "SELECT TO_NUMBER('12x') FROM DUAL"), 1722);
+    EXPECT_EQ(OraCodeOf(*s, "SELECT TO_DATE('2024-13-01', 'YYYY-MM-DD') FROM DUAL"), 1843);
+}
+
+TEST(LocalDbSchema, SequencesStopAtTheirLimitsInBothDirections) {
+    TestDatabase db;
+    auto s = db.logon("system/manager");
+    auto next = [&](const std::string& sequence) { return rowsOf(*s, "SELECT " + sequence + ".NEXTVAL FROM DUAL"); };
+    s->execute("CREATE SEQUENCE UP START WITH 9223372036854775806");
+    EXPECT_EQ(next("UP"), (Rows{{"9223372036854775806"}}));
+    EXPECT_EQ(next("UP"), (Rows{{"9223372036854775807"}}));  // the next one is beyond 64 bits
+    EXPECT_EQ(messageOf(*s, "SELECT UP.NEXTVAL FROM DUAL"),
+              "ORA-08004: sequence SYSTEM.UP.NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+    s->execute("CREATE SEQUENCE DOWN INCREMENT BY -1 START WITH -9223372036854775806 MINVALUE -9223372036854775808");
+    EXPECT_EQ(next("DOWN"), (Rows{{"-9223372036854775806"}}));
+    EXPECT_EQ(next("DOWN"), (Rows{{"-9223372036854775807"}}));
+    EXPECT_EQ(messageOf(*s, "SELECT DOWN.NEXTVAL FROM DUAL"),
+              "ORA-08004: sequence SYSTEM.DOWN.NEXTVAL goes below MINVALUE and cannot be instantiated");
+    s->execute("CREATE SEQUENCE FIVES INCREMENT BY 5 MAXVALUE 12");
+    EXPECT_EQ(next("FIVES"), (Rows{{"1"}}));
+    EXPECT_EQ(next("FIVES"), (Rows{{"6"}}));
+    EXPECT_EQ(next("FIVES"), (Rows{{"11"}}));
+    EXPECT_EQ(OraCodeOf(*s, "SELECT FIVES.NEXTVAL FROM DUAL"), 8004);
+    s->execute("CREATE SEQUENCE ROUND_TRIP INCREMENT BY -1 START WITH 2 MINVALUE 1 MAXVALUE 3 CYCLE NOCACHE");
+    for (const char* expected : {"2", "1", "3", "2"}) EXPECT_EQ(next("ROUND_TRIP"), (Rows{{expected}}));
+
+    const struct {
+        const char* sql;
+        int code;
+    } refused[] = {
+        {"CREATE SEQUENCE S1 MINVALUE 5 MAXVALUE 5", 4004},
+        {"CREATE SEQUENCE S2 INCREMENT BY 9223372036854775807", 4005},
+        {"CREATE SEQUENCE S3 INCREMENT BY -9223372036854775808", 4005},
+        {"CREATE SEQUENCE S4 START WITH 0", 4006},
+        {"CREATE SEQUENCE S5 START WITH 10 MAXVALUE 5", 4008},
+        {"CREATE SEQUENCE S6 INCREMENT BY 0", 4002},
+    };
+    for (const auto& c : refused) EXPECT_EQ(OraCodeOf(*s, c.sql), c.code) << c.sql;
+}
+
+TEST(LocalDbStatements, AnUnclosedCommentAndANameOfBlanksAreRefused) {
+    TestDatabase db;
+    auto s = db.logon("system/manager");
+    EXPECT_EQ(messageOf(*s, "SELECT 1 /* FROM DUAL"), "ORA-01742: comment not properly terminated");
+    EXPECT_EQ(OraCodeOf(*s, "CREATE USER \"  \" IDENTIFIED BY pw"), 1935);
+    EXPECT_EQ(OraCodeOf(*s, "CREATE ROLE \" \""), 1937);
+    EXPECT_EQ(OraCodeOf(*s, "CREATE USER \" padded \" IDENTIFIED BY pw"), 0);  // blanks around a name are kept
 }

@@ -13,7 +13,8 @@
 // for this process and the processes it starts; the previous value comes back afterwards.
 class TestDatabase {
 public:
-    explicit TestDatabase(const std::string& host = "TESTDB", const std::string& systemPassword = "manager");
+    explicit TestDatabase(const std::string& host = "TESTDB", const std::string& systemPassword = "manager",
+                          int verifierIterations = 1000);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;

@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingSection", "[S]\nK=v\n", "X", "K", ""},
         ReadCase{"CrLfAndBom", "\xEF\xBB\xBF[S]\r\nK=v\r\n", "S", "K", "v"},
         ReadCase{"LastLineWithoutEnd", "[S]\nK=v", "S", "K", "v"},
+        ReadCase{"CrOnlyLineEnds", "[T]\rK=t\r[S]\ra=1\rK=v\r", "S", "K", "v"},
+        ReadCase{"MixedLineEnds", "[S]\ra=1\r\nb=2\nK=v", "S", "K", "v"},
         ReadCase{"JapaneseNames", "[設定]\nユーザー=管理者\n", "設定", "ユーザー", "管理者"},
         ReadCase{"GarbageBytes", "\xFF\xFE\x80\n[S]\n\xC3\x28=1\nK=v\n", "S", "K", "v"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -185,13 +187,71 @@ TEST_F(SettingsFile, WriteIntoMissingFolderOrOntoAFolder_FailsQuietly) {
     EXPECT_EQ(IniRead(dir.file("folder.ini"), "S", "K"), "");
 }
 
+TEST_F(SettingsFile, CrOnlyFile_KeepsItsLineEndsWhenAValueIsAdded) {
+    WriteFile(ini, "[S]\rA=1\r");
+    ASSERT_TRUE(IniWrite(ini, "S", "B", "2"));
+    ASSERT_TRUE(IniWrite(ini, "T", "C", "3"));
+    EXPECT_EQ(ReadFile(ini), QByteArray("[S]\rA=1\rB=2\r[T]\rC=3\r"));
+    EXPECT_EQ(IniRead(ini, "S", "A"), "1");
+}
+
 TEST(SettingsFileName, IsTheApplicationFolderWithOneSeparator) {
     SetAppPath("/opt/velmora");
     EXPECT_EQ(SettingsFileName(), "/opt/velmora/Velmora.ini");
     SetAppPath("/");
     EXPECT_EQ(SettingsFileName(), "/Velmora.ini");
     SetAppPath("");
-    EXPECT_EQ(AppPath(), QString());  // no application object in this test: Qt knows no folder
+}
+
+// The environment variable set for the life of the object, then put back as it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(SettingsFolder, BesideTheProgramOnlyWhenAVelmoraIniStandsThere) {
+    TempDir config, program;
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.path().toUtf8());
+    EXPECT_FALSE(IsPortableFolder(program.path()));
+    EXPECT_EQ(SettingsFolderFor(program.path()), config.path() + "/velmora");
+
+    // A folder named Velmora.ini is no settings file.
+    ASSERT_TRUE(QDir(program.path()).mkdir("Velmora.ini"));
+    EXPECT_EQ(SettingsFolderFor(program.path()), config.path() + "/velmora");
+    ASSERT_TRUE(QDir(program.path()).rmdir("Velmora.ini"));
+
+    WriteFile(program.file("Velmora.ini"), "[PREV]\n");
+    EXPECT_TRUE(IsPortableFolder(program.path()));
+    EXPECT_EQ(SettingsFolderFor(program.path()), program.path());
+    // Without an application object there is no program folder: the user's folder it is.
+    EXPECT_EQ(SettingsFolderFor(QString()), config.path() + "/velmora");
+}
+
+TEST(SettingsFolder, WithoutXdgConfigHome_IsUnderDotConfig) {
+    TempDir home;
+    ScopedEnv homeEnv("HOME", home.path().toUtf8());
+    ScopedEnv xdg("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(SettingsFolderFor(QString()), home.path() + "/.config/velmora");
+}
+
+TEST(SettingsFolder, IsCreatedForItsOwnerAlone_AndTheFirstWriteSucceeds) {
+    TempDir config;
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.path().toUtf8());
+    SetAppPath("");
+    ASSERT_EQ(AppPath(), config.path() + "/velmora");
+    ASSERT_TRUE(PrepareAppPath());
+    EXPECT_EQ(modeOf(AppPath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(IniWrite(SettingsFileName(), "PREV", "User", "SYSTEM"));
+    EXPECT_EQ(IniRead(config.path() + "/velmora/Velmora.ini", "PREV", "User"), "SYSTEM");
+    EXPECT_TRUE(PrepareAppPath());  // an existing folder is fine
 }
 
 struct ScrambleCase {
