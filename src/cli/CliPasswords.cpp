@@ -22,8 +22,6 @@ void RestoreTerminalAndStop(int signal) {
 
 // Reads one line from the terminal with echo off; the terminal is put back also on Ctrl+C.
 std::optional<std::string> AskWithoutEcho(const QString& prompt) {
-    std::fputs(prompt.toUtf8().constData(), stderr);
-    std::fflush(stderr);
     struct termios quiet;
     if (tcgetattr(STDIN_FILENO, &gSavedTerminal) != 0) return std::nullopt;
     quiet = gSavedTerminal;
@@ -31,7 +29,10 @@ std::optional<std::string> AskWithoutEcho(const QString& prompt) {
     const auto previousInt = std::signal(SIGINT, RestoreTerminalAndStop);
     const auto previousTerm = std::signal(SIGTERM, RestoreTerminalAndStop);
     gEchoOff = 1;
+    // Echo goes off before the prompt shows, so nothing typed after it can appear; typed ahead is dropped.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::fputs(prompt.toUtf8().constData(), stderr);
+    std::fflush(stderr);
 
     std::string line;
     bool ended = false;

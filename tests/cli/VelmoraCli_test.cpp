@@ -68,6 +68,8 @@ protected:
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VELMORA_PASSWORD", "manager");
         environment.insert("VELMORA_USER_PASSWORD", "tiger");
+        // No display: the program must not need one.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
     }
 
     UserState State(const std::string& user = "SCOTT", const std::string& password = "tiger") const {
@@ -251,6 +253,21 @@ TEST_F(VelmoraCli, NoPasswordAndNoTerminal_ExitTwoNamingTheVariable) {
         EXPECT_TRUE(r.err.contains(c.variable)) << r.err.toStdString();
     }
     EXPECT_EQ(State(), current);
+}
+
+TEST_F(VelmoraCli, NoVariableOnATerminal_AsksWithoutEcho) {
+    // script(1) gives the program a terminal; what the test writes is typed on it.
+    environment.remove("VELMORA_PASSWORD");
+    QProcess process;
+    Start(process, {"-q", "-e", "-c", kCli + " users --connect system@TESTDB", "/dev/null"}, "script");
+    QByteArray seen;
+    ASSERT_TRUE(WaitForOutput(process, "SYSTEM のﾊﾟｽﾜｰﾄﾞ: ", seen)) << seen.toStdString();
+    process.write("manager\n");
+    const CliResult r = Finish(process);
+    const QString all = QString::fromUtf8(seen) + r.out;
+    EXPECT_EQ(r.exitCode, 0) << all.toStdString();
+    EXPECT_TRUE(all.contains("SCOTT\r\n")) << all.toStdString();
+    EXPECT_FALSE(all.contains("manager")) << all.toStdString();
 }
 
 TEST_F(VelmoraCli, UsageErrors_ExitTwoWithTheUsageText) {
