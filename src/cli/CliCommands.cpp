@@ -105,14 +105,24 @@ bool Connect(const CliOptions& o, const QString& password, CliOutput& out) {
     }
 }
 
-// The first failed check of a screen's table, reported with the input it concerns.
-bool ChecksFail(const InputChecks& checks, const QMap<QString, QString>& inputs, const QString& text,
-                CliOutput& out) {
-    const InputCheck* failed = FirstFailedCheck(checks);
-    if (!failed) return false;
-    const QString input = inputs.value(failed->field);
-    out.Failed(text, input.isEmpty() ? failed->message : failed->message + QStringLiteral(": ") + input);
+// A screen's checks (the first failure reported with the input it concerns, under the screen's
+// failure text), then the administrator's logon; the shared session is closed again for the run,
+// as the screens' run frame closes it. False when either failed.
+bool ChecksAndLogon(const InputChecks& checks, const QMap<QString, QString>& inputs, const QString& failureText,
+                    const CliOptions& o, const Passwords& passwords, CliOutput& out) {
+    if (const InputCheck* failed = FirstFailedCheck(checks)) {
+        const QString input = inputs.value(failed->field);
+        out.Failed(failureText, input.isEmpty() ? failed->message : failed->message + QStringLiteral(": ") + input);
+        return false;
+    }
+    if (!Connect(o, passwords.administrator, out)) return false;
+    OraClose();
     return true;
+}
+
+// The tool of the command: --imp / --exp, else the default.
+QString ToolOf(const CliOptions& o, const SettingKey& key, const QString& name) {
+    return o.tool.isEmpty() ? DefaultToolPath(key, name) : o.tool;
 }
 
 int FailedStatus(const UtilityInterrupt& interrupt, CliOutput& out) {
@@ -131,14 +141,12 @@ QString StopCause(const RestoreOutcome& outcome, const QString& user) {
 }
 
 int Restore(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
-    const QString tool = o.tool.isEmpty() ? DefaultToolPath(SettingKeys::kImportExe, QStringLiteral("imp")) : o.tool;
+    const QString tool = ToolOf(o, SettingKeys::kImportExe, QStringLiteral("imp"));
     const RestoreInputs inputs{o.dump, o.user, passwords.user, tool};
     // The restore screen's own checks, then the restore operation's, which refuse before any change.
-    if (ChecksFail(RestoreChecks(inputs), {{QStringLiteral("txtDMPFile"), o.dump}, {QStringLiteral("txtImport"), tool}},
-                   RestoreText::kRestoreStopped, out))
+    if (!ChecksAndLogon(RestoreChecks(inputs), {{QStringLiteral("txtDMPFile"), o.dump}, {QStringLiteral("txtImport"), tool}},
+                        RestoreText::kRestoreStopped, o, passwords, out))
         return CliExit::kFailed;
-    if (!Connect(o, passwords.administrator, out)) return CliExit::kFailed;
-    OraClose();
 
     UtilityInterrupt interrupt;
     ClsOracleControl control;
@@ -203,16 +211,14 @@ QSet<QString> DumpsOf(const QString& folder, const QString& user, const QString&
 }
 
 int Export(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
-    const QString tool = o.tool.isEmpty() ? DefaultToolPath(SettingKeys::kExportExe, QStringLiteral("exp")) : o.tool;
+    const QString tool = ToolOf(o, SettingKeys::kExportExe, QStringLiteral("exp"));
     const InputChecks checks{
         {[&] { return !FileFound(tool); }, RestoreText::kBadTool, QStringLiteral("txtExport")},
         {[&] { return !FolderFound(o.dir); }, Text::kNoFolder, QStringLiteral("txtDMPPath")},
     };
-    if (ChecksFail(checks, {{QStringLiteral("txtExport"), tool}, {QStringLiteral("txtDMPPath"), o.dir}},
-                   Text::kExportFailed, out))
+    if (!ChecksAndLogon(checks, {{QStringLiteral("txtExport"), tool}, {QStringLiteral("txtDMPPath"), o.dir}},
+                        Text::kExportFailed, o, passwords, out))
         return CliExit::kFailed;
-    if (!Connect(o, passwords.administrator, out)) return CliExit::kFailed;
-    OraClose();
 
     // The folder with the separator its check adds, so the dump lands in it and not beside it.
     const QString folder = WithFinalSeparator(o.dir);
@@ -238,17 +244,15 @@ int Export(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
 }
 
 int Import(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
-    const QString tool = o.tool.isEmpty() ? DefaultToolPath(SettingKeys::kImportExe, QStringLiteral("imp")) : o.tool;
+    const QString tool = ToolOf(o, SettingKeys::kImportExe, QStringLiteral("imp"));
     const InputChecks checks{
         {[&] { return FirstFileFound(o.dump).isEmpty(); }, RestoreText::kFileNotFound, QStringLiteral("txtDMPFile")},
         {[&] { return !FileFound(o.dump); }, RestoreText::kFileNotFound, QStringLiteral("txtDMPFile")},
         {[&] { return !FileFound(tool); }, RestoreText::kBadTool, QStringLiteral("txtImport")},
     };
-    if (ChecksFail(checks, {{QStringLiteral("txtDMPFile"), o.dump}, {QStringLiteral("txtImport"), tool}},
-                   Text::kImportFailed, out))
+    if (!ChecksAndLogon(checks, {{QStringLiteral("txtDMPFile"), o.dump}, {QStringLiteral("txtImport"), tool}},
+                        Text::kImportFailed, o, passwords, out))
         return CliExit::kFailed;
-    if (!Connect(o, passwords.administrator, out)) return CliExit::kFailed;
-    OraClose();
 
     UtilityInterrupt interrupt;
     ClsOracleControl control;
@@ -274,8 +278,7 @@ int Import(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
 // ---- users ---------------------------------------------------------------------------------------
 
 int CreateUser(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
-    if (!Connect(o, passwords.administrator, out)) return CliExit::kFailed;
-    OraClose();
+    if (!ChecksAndLogon({}, {}, QString(), o, passwords, out)) return CliExit::kFailed;
     ClsOracleControl control;
     StepPrinter steps(CreateUserStepPanel(), out);
     int stepCounter = 0;
@@ -303,8 +306,7 @@ int CreateUser(const CliOptions& o, const Passwords& passwords, CliOutput& out) 
 }
 
 int DropUser(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
-    if (!Connect(o, passwords.administrator, out)) return CliExit::kFailed;
-    OraClose();
+    if (!ChecksAndLogon({}, {}, QString(), o, passwords, out)) return CliExit::kFailed;
     ClsOracleControl control;
     control.Connection = o.connect.host;
     control.FromUser = o.user;
