@@ -2,7 +2,9 @@
 
 #include "ConnectActions.h"
 #include "OperationScreen.h"
+#include "frmCreateUser.h"
 #include "frmDMP.h"
+#include "frmDropUser.h"
 #include "frmMain.h"
 #include "frmOption.h"
 #include "frmRestore.h"
@@ -16,6 +18,10 @@ namespace {
 void ConnectScreenMenus(frmMain& window) {
     if (auto* restore = window.findChild<QAction*>(QStringLiteral("mnuEditRestore")))
         QObject::connect(restore, &QAction::triggered, &window, [] { ShowRestoreScreen(); });
+    if (auto* createUser = window.findChild<QAction*>(QStringLiteral("mnuEditCreateUser")))
+        QObject::connect(createUser, &QAction::triggered, &window, [] { ShowCreateUserScreen(); });
+    if (auto* dropUser = window.findChild<QAction*>(QStringLiteral("mnuEditDropUser")))
+        QObject::connect(dropUser, &QAction::triggered, &window, [] { ShowDropUserScreen(); });
     if (auto* dumps = window.findChild<QAction*>(QStringLiteral("mnuEditDMP")))
         QObject::connect(dumps, &QAction::triggered, &window, [] { ShowDumpScreen(); });
     if (auto* options = window.findChild<QAction*>(QStringLiteral("mnuEditOption")))

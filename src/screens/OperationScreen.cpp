@@ -2,6 +2,7 @@
 
 #include "ErrorLog.h"
 #include "Msg_Warning.h"
+#include "RestoreLogic.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
 #include "frmDialogBox.h"
@@ -153,6 +154,14 @@ void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user
 void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
     label->setToolTip(line);
     label->setText(label->fontMetrics().elidedText(line.trimmed(), Qt::ElideMiddle, label->width()));
+}
+
+void OperationScreen::LightStepLabels(int messageCount, int titleCount, int litMessage, int litTitle) {
+    const auto light = [this](const QString& name, bool lit) {
+        if (auto* label = findChild<QLabel*>(name)) SetTextColor(label, lit ? kStepLitColor : kStepNormalColor);
+    };
+    for (int i = 0; i < messageCount; ++i) light(QStringLiteral("lblMessage_%1").arg(i), i == litMessage);
+    for (int i = 0; i < titleCount; ++i) light(QStringLiteral("lblTitle_%1").arg(i), i == litTitle);
 }
 
 void OperationScreen::reject() {

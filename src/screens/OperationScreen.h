@@ -85,6 +85,10 @@ protected:
     // whole line as tool tip); an empty line clears it.
     static void ShowToolOutput(QLabel* label, const QString& line);
 
+    // Colours a step panel: of lblMessage_0.. and lblTitle_0.. the lit ones (index, -1 for none)
+    // blue, every other one in the button-text colour.
+    void LightStepLabels(int messageCount, int titleCount, int litMessage, int litTitle);
+
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 

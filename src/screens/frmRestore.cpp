@@ -141,9 +141,7 @@ void frmRestore::AdvanceStep() {
 
 void frmRestore::ShowStep() {
     const StepHighlight lit = HighlightForStep(stepCounter_);
-    for (int i = 0; i < kStepLabelCount; ++i)
-        SetTextColor(StepLabel(i), i == lit.message ? kStepLitColor : kStepNormalColor);
-    for (int i = 0; i < 2; ++i) SetTextColor(TitleLabel(i), i == lit.title ? kStepLitColor : kStepNormalColor);
+    LightStepLabels(kStepLabelCount, 2, lit.message, lit.title);
     emit StepDisplayed(stepCounter_);
 }
 

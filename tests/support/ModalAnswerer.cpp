@@ -1,6 +1,7 @@
 #include "ModalAnswerer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,4 +87,11 @@ void TypeInto(QLineEdit* edit, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+QString FocusedControlName(const QWidget& window) {
+    const QWidget* focus = window.focusWidget();
+    if (!focus) return QString();
+    if (qobject_cast<const QComboBox*>(focus->parentWidget())) return focus->parentWidget()->objectName();
+    return focus->objectName();
 }

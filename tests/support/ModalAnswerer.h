@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -61,6 +62,26 @@ private:
 // screen is the active modal window; then closes it with its cmdCancel button. False when the screen
 // never became active.
 bool WhileModal(QWidget& screen, const std::function<void()>& open, const std::function<void()>& script);
+
+// Opens a screen with its menu entry's function, runs the script while the screen is the active
+// modal window, closes it with 終了 and expects it gone.
+template <class Screen>
+void WithScreen(Screen& screen, void (*open)(), const std::function<void(Screen&)>& script) {
+    EXPECT_TRUE(WhileModal(screen, open, [&] { script(screen); })) << "the screen never became the active window";
+    EXPECT_FALSE(screen.isVisible());
+}
+
+// The window's child of that type and object name; a test failure when there is none.
+template <class T>
+T* ChildOf(const QWidget& window, const QString& name) {
+    T* widget = window.findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+}
+
+// The object name of the window's focused control; the line edit inside an editable combo box
+// answers with the combo box's name. "" when nothing in the window has the focus.
+QString FocusedControlName(const QWidget& window);
 
 // Typing as a person would: focus, select all, delete, type.
 class QLineEdit;
