@@ -1,6 +1,7 @@
 #include "CliArguments.h"
 
 #include "LogonArgument.h"
+#include "UserScreensLogic.h"
 
 #include <QCommandLineParser>
 #include <QList>
@@ -256,10 +257,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     o.tool = spec->command == CliCommand::Export ? value("exp") : value("imp");
     o.cascade = defined("cascade") && parser.isSet(QStringLiteral("cascade"));
     o.quiet = parser.isSet(QStringLiteral("quiet"));
-    if (o.command == CliCommand::CreateUser && o.like == o.user)
-        return Usage(prefix + QStringLiteral("--user names the reference user itself: it would be dropped, "
-                                             "not copied"),
-                     usage);
+    // Before any password is asked for: the clone would drop the reference user first.
+    if (o.command == CliCommand::CreateUser && SameUserName(o.like, o.user))
+        return Usage(prefix + CreateUserText::kSameUser, usage);
     return parsed;
 }
 

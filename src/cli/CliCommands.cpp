@@ -8,6 +8,7 @@
 #include "RestoreLogic.h"
 #include "SettingKeys.h"
 #include "UserRestore.h"
+#include "UserScreensLogic.h"
 #include "UtilityInterrupt.h"
 #include "basOraCommon.h"
 #include "basPathControl.h"
@@ -36,13 +37,7 @@ const QString kNoFolder = QStringLiteral("指定されたﾀﾞﾝﾌﾟ管理�
 const QString kImport = QStringLiteral("ｲﾝﾎﾟｰﾄ");
 const QString kImportDone = QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました");
 const QString kImportFailed = QStringLiteral("ｲﾝﾎﾟｰﾄに失敗しました");
-const QString kCreateFailed = QStringLiteral("ごめんねぇ、ﾕｰｻﾞｰ作成失敗しちゃった♪");
-QString Created(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]を作成しました"); }
 QString Drop(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]の削除"); }
-QString Dropped(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]を削除しました"); }
-QString NotDropped(const QString& user) {
-    return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]を削除出来ませんでした");
-}
 QString LogonRefused(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ ") + user + QStringLiteral(" としてﾛｸﾞｵﾝできません"); }
 QString UserCount(qsizetype count) { return QStringLiteral("ﾕｰｻﾞｰ %1 件").arg(count); }
 }  // namespace Text
@@ -278,7 +273,10 @@ int Import(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
 // ---- users ---------------------------------------------------------------------------------------
 
 int CreateUser(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
-    if (!ChecksAndLogon({}, {}, QString(), o, passwords, out)) return CliExit::kFailed;
+    const CreateUserInputs inputs{o.like, passwords.user, o.user, passwords.newUser};
+    if (!ChecksAndLogon(CreateUserChecks(inputs), {{QStringLiteral("txtToUser"), o.user}}, CreateUserText::kFailed, o,
+                        passwords, out))
+        return CliExit::kFailed;
     ClsOracleControl control;
     StepPrinter steps(CreateUserStepPanel(), out);
     int stepCounter = 0;
@@ -295,18 +293,18 @@ int CreateUser(const CliOptions& o, const Passwords& passwords, CliOutput& out) 
     } catch (const RaisedError& e) {
         const QString cause =
             IsCreateUserStep(e, kCreateUserLogonStep) ? Text::LogonRefused(o.like) : QString();
-        out.Failed(Text::kCreateFailed, cause, std::current_exception());
+        out.Failed(CreateUserText::kFailed, cause, std::current_exception());
         return CliExit::kFailed;
     } catch (...) {
-        out.Failed(Text::kCreateFailed, {}, std::current_exception());
+        out.Failed(CreateUserText::kFailed, {}, std::current_exception());
         return CliExit::kFailed;
     }
-    out.Done(Text::Created(o.user) + QStringLiteral(" (") + o.like + QStringLiteral(" と同じ権限、ﾛｰﾙ、ﾃｰﾌﾞﾙｽﾍﾟｰｽ)"));
+    out.Done(CreateUserDone(o.user) + QStringLiteral(" (") + o.like + QStringLiteral(" と同じ権限、ﾛｰﾙ、ﾃｰﾌﾞﾙｽﾍﾟｰｽ)"));
     return CliExit::kDone;
 }
 
 int DropUser(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
-    if (!ChecksAndLogon({}, {}, QString(), o, passwords, out)) return CliExit::kFailed;
+    if (!ChecksAndLogon(DropUserChecks(o.user), {}, DropUserFailed(o.user), o, passwords, out)) return CliExit::kFailed;
     ClsOracleControl control;
     control.Connection = o.connect.host;
     control.FromUser = o.user;
@@ -323,11 +321,11 @@ int DropUser(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
         const std::exception_ptr error = !o.cascade && control.DropRefusal
                                              ? std::make_exception_ptr(*control.DropRefusal)
                                              : std::current_exception();
-        out.Failed(Text::NotDropped(o.user), {}, error);
+        out.Failed(DropUserFailed(o.user), {}, error);
         OraClose();
         return CliExit::kFailed;
     }
-    out.Done(Text::Dropped(o.user));
+    out.Done(DropUserDone(o.user));
     return CliExit::kDone;
 }
 

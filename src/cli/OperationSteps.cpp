@@ -2,6 +2,7 @@
 
 #include "CliOutput.h"
 #include "RestoreLogic.h"
+#include "UserScreensLogic.h"
 
 const StepPanel& RestoreStepPanel() {
     static const StepPanel panel{
@@ -20,7 +21,7 @@ const StepPanel& CreateUserStepPanel() {
          QStringLiteral("テーブルスペース名、一時テーブルスペース名の取得"), QStringLiteral("ユーザの作成"),
          QStringLiteral("システム権限の付加"), QStringLiteral("ロールの付加")},
         {QStringLiteral("２ 参照元ユーザーの情報取得"), QStringLiteral("３ ユーザの作成")},
-        [](int step) { return step >= 1 && step <= 3 ? 0 : step >= 4 && step <= 6 ? 1 : -1; }};
+        [](int step) { return CreateUserHighlight(step).title; }};
     return panel;
 }
 

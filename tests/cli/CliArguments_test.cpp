@@ -115,14 +115,22 @@ QMap<QString, QString> StepLabels(const QString& form) {
     return labels;
 }
 
-TEST(OperationSteps, RestorePanel_IsTheRestoreScreensLabels) {
-    const QMap<QString, QString> labels = StepLabels("frmRestore.ui");
-    const StepPanel& panel = RestoreStepPanel();
-    ASSERT_EQ(panel.messages.size(), 9);
-    for (int i = 0; i < panel.messages.size(); ++i)
-        EXPECT_EQ(panel.messages[i], labels.value(QStringLiteral("lblMessage_%1").arg(i))) << i;
-    for (int i = 0; i < panel.titles.size(); ++i)
-        EXPECT_EQ(panel.titles[i], labels.value(QStringLiteral("lblTitle_%1").arg(i))) << i;
+TEST(OperationSteps, Panels_AreTheScreensLabels) {
+    struct Case {
+        const char* form;
+        const StepPanel& panel;
+        int messages;
+    };
+    for (const Case& c : {Case{"frmRestore.ui", RestoreStepPanel(), 9}, Case{"frmCreateUser.ui", CreateUserStepPanel(), 7}}) {
+        SCOPED_TRACE(c.form);
+        const QMap<QString, QString> labels = StepLabels(c.form);
+        ASSERT_EQ(c.panel.messages.size(), c.messages);
+        ASSERT_EQ(c.panel.titles.size(), 2);
+        for (int i = 0; i < c.panel.messages.size(); ++i)
+            EXPECT_EQ(c.panel.messages[i], labels.value(QStringLiteral("lblMessage_%1").arg(i))) << i;
+        for (int i = 0; i < c.panel.titles.size(); ++i)
+            EXPECT_EQ(c.panel.titles[i], labels.value(QStringLiteral("lblTitle_%1").arg(i))) << i;
+    }
 }
 
 }  // namespace
