@@ -22,7 +22,7 @@
 
 namespace {
 
-// The screens' own texts for what the command line reports.
+// What the command line reports: the screens' texts where a screen has one, the login dialog's for the logon.
 namespace Text {
 const QString kConnect = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの接続");
 const QString kConnectFailed = QStringLiteral("接続できませんでした");
