@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace tools {
 
@@ -75,6 +77,11 @@ void CommandLine::add(const std::string& pair, bool positionalAllowed) {
 void CommandLine::readParfile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw ParameterError("LRM-00109: could not open parameter file '" + path + "'");
+    std::error_code error;
+    const std::string real = std::filesystem::canonical(path, error).string();
+    if (std::find(openParfiles_.begin(), openParfiles_.end(), real) != openParfiles_.end())
+        throw ParameterError("LRM-00113: error when processing file '" + path + "'\nthe parameter file includes itself");
+    openParfiles_.push_back(real);
     std::string line;
     while (std::getline(in, line)) {
         line = Trim(line.substr(0, line.find('#')));
@@ -88,6 +95,7 @@ void CommandLine::readParfile(const std::string& path) {
             pos = end + 1;
         }
     }
+    openParfiles_.pop_back();
 }
 
 std::optional<std::string> CommandLine::value(const std::string& keyword) const {
@@ -109,6 +117,16 @@ bool CommandLine::flag(const std::string& keyword, bool byDefault) const {
     if (v == "Y" || v == "YES") return true;
     if (v == "N" || v == "NO") return false;
     throw ParameterError("LRM-00121: '" + *text + "' is not an allowable value for '" + Upper(keyword) + "'");
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first{}, second{};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code error;
+    const auto realA = std::filesystem::weakly_canonical(a, error);
+    const auto realB = std::filesystem::weakly_canonical(b, error);
+    return !error && realA == realB;
 }
 
 void WipePassword(char* argument) {

@@ -32,7 +32,8 @@ Logon ParseLogon(const std::string& text);
 class CommandLine {
 public:
     // keywords: the upper-case names this utility accepts; USERID, HELP and PARFILE always.
-    // Throws ParameterError.
+    // Throws ParameterError, also for a parameter file that includes itself, directly or through
+    // another (LRM-00113).
     CommandLine(const std::vector<std::string>& arguments, std::set<std::string> keywords);
 
     std::optional<std::string> userid() const { return value("USERID"); }
@@ -50,9 +51,14 @@ private:
 
     std::set<std::string> keywords_;
     std::map<std::string, std::string> values_;  // keyword -> raw value
+    std::vector<std::string> openParfiles_;      // the parameter files being read, by real path
 };
 
 std::string Upper(std::string text);
+
+// True when both names lead to one file (the same device and inode, or the same real path for
+// names of files that do not exist yet).
+bool SameFile(const std::string& a, const std::string& b);
 
 // Overwrites the password of a logon argument in place, so other users' process listings and the
 // process's own command line no longer show it.

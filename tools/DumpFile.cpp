@@ -1,15 +1,23 @@
 #include "DumpFile.h"
 
+#include "FileDescriptor.h"
 #include "Report.h"
 #include "Lexer.h"
 #include "Sqlite.h"
 
+#include <xxhash.h>
+
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using localdb::Connection;
@@ -24,6 +32,10 @@ namespace tools {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr char kTrailerMagic[16] = {'V', 'E', 'L', 'M', 'O', 'R', 'A', '-', 'D', 'U', 'M', 'P', '-', 'V', '2', '\n'};
+constexpr std::size_t kTrailerBytes = 48;  // magic, two sizes, digest
+constexpr std::size_t kDigestBytes = 16;
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return sqlite3_strnicmp(text.c_str(), prefix, static_cast<int>(std::char_traits<char>::length(prefix))) == 0;
@@ -85,7 +97,191 @@ void WriteHeader(sqlite3* db, const DumpHeader& header) {
         grant.reset().bind(1, g.kind).bind(2, g.name).bind(3, std::int64_t{g.admin}).run();
 }
 
+// The description as the bytes of a small database of its own.
+std::string SerializedHeader(const DumpHeader& header) {
+    Connection memory = Connection::openPlain(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
+    WriteHeader(memory.get(), header);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(memory.get(), "main", &size, 0);
+    if (!bytes) throw std::runtime_error("cannot serialize the export file's description");
+    std::string serialized(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    sqlite3_free(bytes);
+    return serialized;
+}
+
+void PutLittleEndian(unsigned char* p, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::uint64_t LittleEndian(const unsigned char* p) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = (value << 8) | p[i];
+    return value;
+}
+
+// The digest of the first `length` bytes of an open file, read in blocks of 1 MB, so memory stays
+// flat for any size.
+std::array<unsigned char, kDigestBytes> Digest(int fd, std::uint64_t length) {
+    DumpDigest digest;
+    std::vector<char> block(1 << 20);
+    std::uint64_t offset = 0;
+    while (offset < length) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - offset));
+        const ssize_t got = ::pread(fd, block.data(), want, static_cast<off_t>(offset));
+        if (got <= 0) throw std::runtime_error("cannot read the export file");
+        digest.add(block.data(), static_cast<std::size_t>(got));
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return digest.value();
+}
+
+void WriteAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, p, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) throw std::runtime_error(std::string("cannot write the export file: ") + std::strerror(errno));
+        p += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Appends the description and the trailer with the digest of everything before the digest.
+// imageDigest: the digest fed with the image already as it was written, or null to read it back.
+void AppendDescriptionAndDigest(const fs::path& file, const std::string& description, DumpDigest* imageDigest) {
+    const int fd = ::open(file.c_str(), O_RDWR);
+    if (fd < 0) throw std::runtime_error("cannot open " + file.string());
+    try {
+        const off_t imageBytes = ::lseek(fd, 0, SEEK_END);
+        if (imageBytes < 0) throw std::runtime_error("cannot size " + file.string());
+        WriteAll(fd, description.data(), description.size());
+        std::array<unsigned char, kTrailerBytes - kDigestBytes> trailer{};
+        std::memcpy(trailer.data(), kTrailerMagic, sizeof kTrailerMagic);
+        PutLittleEndian(&trailer[16], static_cast<std::uint64_t>(imageBytes));
+        PutLittleEndian(&trailer[24], description.size());
+        WriteAll(fd, trailer.data(), trailer.size());
+        std::array<unsigned char, kDigestBytes> digest{};
+        if (imageDigest) {
+            imageDigest->add(description.data(), description.size());
+            imageDigest->add(trailer.data(), trailer.size());
+            digest = imageDigest->value();
+        } else {
+            digest = Digest(fd, static_cast<std::uint64_t>(imageBytes) + description.size() + trailer.size());
+        }
+        WriteAll(fd, digest.data(), digest.size());
+        if (::fsync(fd) != 0) throw std::runtime_error("cannot sync " + file.string());
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+// BEGIN IMMEDIATE without waiting: false when another connection holds the write lock.
+bool TryBeginImmediate(sqlite3* db) {
+    sqlite3_busy_timeout(db, 0);
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    if ((rc & 0xff) == SQLITE_BUSY) return false;
+    localdb::throwSqlite(db, rc);
+}
+
+// True when the schema file itself holds every committed page, so its bytes are the snapshot of the
+// transaction `source` holds the write lock in: not in WAL mode, or the WAL checkpointed to its end
+// (asked here of a second connection, as a connection cannot checkpoint inside its transaction; with
+// the write lock held, no commit can add to the WAL afterwards).
+bool FileHoldsEveryCommit(sqlite3* source, const std::string& schemaFile) {
+    Statement mode(source, "PRAGMA journal_mode");
+    if (!mode.step() || sqlite3_stricmp(mode.text(0).c_str(), "wal") != 0) return true;
+    Connection checkpointer = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
+    Statement checkpoint(checkpointer.get(), "PRAGMA wal_checkpoint(PASSIVE)");
+    return checkpoint.step() && checkpoint.integer(0) == 0 && checkpoint.integer(1) == checkpoint.integer(2);
+}
+
+// The first `bytes` bytes of a schema file into the dump's temporary file, in blocks of 1 MB, fed
+// to the digest on the way. The header's two format bytes say rollback mode, as PRAGMA
+// journal_mode=DELETE would write them: a dump opens read-only without companion files.
+void CopyImage(int from, const fs::path& to, std::int64_t bytes, DumpDigest& digest) {
+    const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) throw SqliteFailure(SQLITE_CANTOPEN, "cannot open " + to.string());
+    std::vector<char> block(1 << 20);
+    try {
+        for (std::int64_t offset = 0; offset < bytes;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(block.size(), bytes - offset));
+            const ssize_t got = ::pread(from, block.data(), want, static_cast<off_t>(offset));
+            if (got <= 0) throw std::runtime_error("cannot read the schema file");
+            if (offset == 0 && got > 19) block[18] = block[19] = 1;
+            digest.add(block.data(), static_cast<std::size_t>(got));
+            WriteAll(out, block.data(), static_cast<std::size_t>(got));
+            offset += got;
+        }
+    } catch (...) {
+        ::close(out);
+        throw;
+    }
+    ::close(out);
+}
+
+// "." + name + "." + pid + ".tmp": the temporary name of an export by process pid.
+fs::path TemporaryName(const fs::path& folder, const fs::path& target, pid_t pid) {
+    return folder / ("." + target.filename().string() + "." + std::to_string(pid) + ".tmp");
+}
+
+// The process id in a temporary export name (".x.DMP.1234.tmp" or its "-journal"), 0 for other names.
+pid_t ExportProcessOf(const std::string& name) {
+    std::string stem = name;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (stem.size() > std::strlen(suffix) && stem.compare(stem.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            stem.erase(stem.size() - std::strlen(suffix));
+    if (stem.size() < 6 || stem[0] != '.' || stem.compare(stem.size() - 4, 4, ".tmp") != 0) return 0;
+    stem.erase(stem.size() - 4);
+    const auto dot = stem.rfind('.');
+    if (dot == std::string::npos || dot + 1 == stem.size() || dot == 0) return 0;
+    const std::string digits = stem.substr(dot + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return 0;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
 }  // namespace
+
+DumpDigest::DumpDigest() : state_(XXH3_createState()) {
+    if (!state_) throw std::bad_alloc();
+    XXH3_128bits_reset(static_cast<XXH3_state_t*>(state_));
+}
+
+DumpDigest::~DumpDigest() { XXH3_freeState(static_cast<XXH3_state_t*>(state_)); }
+
+void DumpDigest::add(const void* bytes, std::size_t size) {
+    XXH3_128bits_update(static_cast<XXH3_state_t*>(state_), bytes, size);
+}
+
+std::array<unsigned char, 16> DumpDigest::value() const {
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(static_cast<XXH3_state_t*>(state_)));
+    std::array<unsigned char, 16> digest{};
+    std::memcpy(digest.data(), canonical.digest, digest.size());
+    return digest;
+}
+
+std::string FileIdentity(int fd) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) return {};
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
+           std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t pid = ExportProcessOf(it->path().filename().string());
+        std::error_code ignored;
+        if (pid > 0 && pid != ::getpid() && ProcessIsGone(pid) && it->is_regular_file(ignored))
+            fs::remove(it->path(), ignored);
+    }
+}
 
 bool IsBookkeeping(const std::string& name) { return StartsWith(name, "ORA$"); }
 
@@ -101,17 +297,17 @@ std::int64_t DumpHeader::sequences() const {
     return 0;
 }
 
-DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader header,
+DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath, DumpHeader header,
                      const std::function<void(const DumpObject&)>& onTable) {
     const fs::path target(dumpPath);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const fs::path temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    RemoveStaleTemporaryFiles(folder.string());
+    const fs::path temp = TemporaryName(folder, target, ::getpid());
     const auto removeTemp = [&temp] {
         std::error_code ignored;
-        fs::remove(temp, ignored);
-        fs::remove(temp.string() + "-journal", ignored);
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(temp.string() + suffix, ignored);
     };
-    removeTemp();  // a file left by a killed run that had this process id
+    removeTemp();
     // Whatever fails, the temporary file goes; the named file is only ever replaced by rename.
     struct Cleanup {
         const std::function<void()>& remove;
@@ -120,24 +316,79 @@ DumpHeader WriteDump(sqlite3* schema, const std::string& dumpPath, DumpHeader he
     const std::function<void()> remove = removeTemp;
     Cleanup cleanup{remove};
 
-    // One read transaction: a consistent snapshot even while other sessions write.
-    Statement(schema, "VACUUM INTO ?").bind(1, temp.string()).run();
+    // Created by us, readable by its owner only; SQLite keeps the mode of a file that exists.
+    const int created = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created < 0) throw SqliteFailure(SQLITE_CANTOPEN, "cannot create " + temp.string() + ": " + std::strerror(errno));
+    ::close(created);
 
-    Connection dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
-    exec(dump.get(), "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE");
-    header.objects = ListObjects(dump.get());
-    for (DumpObject& o : header.objects) {
-        if (o.type != "table") continue;
-        o.rows = queryInteger(dump.get(), "SELECT count(*) FROM " + quoteIdentifier(o.name));
-        if (!o.bookkeeping && onTable) onTable(o);
+    // Declared before the connection, so it is closed after it: closing any descriptor of a file
+    // drops every lock this process holds on it, SQLite's included.
+    FileDescriptor schemaBytes;
+    std::unique_ptr<DumpDigest> imageDigest;  // set when the image was digested as it was copied
+    {
+        Connection source = Connection::openPlain(schemaFile, SQLITE_OPEN_READWRITE);
+        Connection dump;
+        // The write lock if it is free at once; a session in the middle of a transaction is not
+        // waited for: the export then reads from a read transaction of its own.
+        const bool writeLocked = TryBeginImmediate(source.get());
+        sqlite3_busy_timeout(source.get(), localdb::kBusyTimeoutMs);
+        if (!writeLocked) {
+            exec(source.get(), "BEGIN");
+            queryInteger(source.get(), "SELECT count(*) FROM sqlite_master");
+        }
+        try {
+            const std::int64_t bytes = queryInteger(source.get(), "PRAGMA page_count") *
+                                       queryInteger(source.get(), "PRAGMA page_size");
+            if (writeLocked && FileHoldsEveryCommit(source.get(), schemaFile)) {
+                schemaBytes.fd = ::open(schemaFile.c_str(), O_RDONLY | O_CLOEXEC);
+                if (schemaBytes.fd < 0) throw std::runtime_error("cannot open " + schemaFile);
+                imageDigest = std::make_unique<DumpDigest>();
+                CopyImage(schemaBytes.fd, temp, bytes, *imageDigest);
+            } else {
+                // The backup reads from a connection in a read transaction, not from one that holds
+                // the write lock; a reader begun under that lock sees the latest commit.
+                Connection reader;
+                if (writeLocked) {
+                    reader = Connection::openPlain(schemaFile, SQLITE_OPEN_READONLY);
+                    sqlite3_busy_timeout(reader.get(), localdb::kBusyTimeoutMs);
+                    exec(reader.get(), "BEGIN");
+                    queryInteger(reader.get(), "SELECT count(*) FROM sqlite_master");
+                }
+                dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READWRITE);
+                exec(dump.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+                sqlite3_backup* backup =
+                    sqlite3_backup_init(dump.get(), "main", writeLocked ? reader.get() : source.get(), "main");
+                if (!backup) localdb::throwSqlite(dump.get(), sqlite3_errcode(dump.get()));
+                const int stepped = sqlite3_backup_step(backup, -1);
+                const int finished = sqlite3_backup_finish(backup);
+                if (stepped != SQLITE_DONE) throw SqliteFailure(stepped, sqlite3_errstr(stepped));
+                if (finished != SQLITE_OK) localdb::throwSqlite(dump.get(), finished);
+            }
+        } catch (...) {
+            sqlite3_exec(source.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        exec(source.get(), "COMMIT");
+        source.close();
+        if (dump.get()) {
+            // The backup keeps the source's header, WAL mode included; a dump is a plain rollback
+            // file that opens read-only without companions.
+            exec(dump.get(), "PRAGMA journal_mode=DELETE");
+        } else {
+            dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READONLY);
+        }
+        header.objects = ListObjects(dump.get());
+        for (DumpObject& o : header.objects) {
+            if (o.type != "table") continue;
+            o.rows = queryInteger(dump.get(), "SELECT count(*) FROM " + quoteIdentifier(o.name));
+            if (!o.bookkeeping && onTable) onTable(o);
+        }
+        dump.close();
     }
+    schemaBytes.close();
     header.version = kDumpVersion;
     header.created = LocalTimeNow("%Y-%m-%d %H:%M:%S");
-    WriteHeader(dump.get(), header);
-    exec(dump.get(), "COMMIT");
-    dump.close();
-
-    SyncPath(temp, O_RDONLY);
+    AppendDescriptionAndDigest(temp, SerializedHeader(header), imageDigest.get());
     fs::rename(temp, target);
     SyncPath(folder, O_RDONLY | O_DIRECTORY);
     return header;
@@ -155,76 +406,135 @@ const char* kNotADump = "IMP-00010: not a valid export file, header failed verif
 const char* kTruncated = "IMP-00009: abnormal end of export file";
 const char* kDamaged = "IMP-00008: unrecognized statement in the export file";
 
-// The file's own size against the size SQLite recorded when it last wrote it.
-void CheckFileHeader(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file || fs::is_directory(path)) {
-        if (file) std::fclose(file);
-        throw DumpError("IMP-00002: failed to open " + path + " for read");
-    }
-    std::array<unsigned char, 100> bytes{};
-    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+// The SQLite header of the image against the length the image has: SQLite's size of the database
+// (page size times page count) must be exactly that length.
+void CheckImageHeader(const unsigned char* bytes, std::uint64_t imageBytes, bool trailed) {
     static const char kMagic[] = "SQLite format 3";
-    if (read < bytes.size() || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) throw DumpError(kNotADump);
+    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) throw DumpError(kNotADump);
     std::uint64_t pageSize = BigEndian(&bytes[16], 2);
     if (pageSize == 1) pageSize = 65536;
     const std::uint64_t pageCount = BigEndian(&bytes[28], 4);
     if (pageCount == 0 || BigEndian(&bytes[24], 4) != BigEndian(&bytes[92], 4)) throw DumpError(kNotADump);
-    const std::uint64_t size = fs::file_size(path);
-    if (size < pageSize * pageCount)
-        throw DumpError(std::string(kTruncated) + "\nthe file holds " + std::to_string(size) + " of " +
+    if (imageBytes < pageSize * pageCount)
+        throw DumpError(std::string(kTruncated) + "\nthe file holds " + std::to_string(imageBytes) + " of " +
                         std::to_string(pageSize * pageCount) + " bytes");
-    if (size != pageSize * pageCount) throw DumpError(std::string(kDamaged) + "\nunexpected bytes after the end");
+    if (imageBytes != pageSize * pageCount)
+        throw DumpError(std::string(kDamaged) + (trailed ? "\nthe image's length differs from its header"
+                                                         : "\nunexpected bytes after the end"));
+}
+
+// Reads the description tables (VELMORA$...) of db into header and checks them against the objects
+// the image holds.
+void ReadDescription(sqlite3* description, sqlite3* image, DumpHeader& header) {
+    if (queryInteger(description, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                  "('VELMORA$EXPORT', 'VELMORA$OBJECTS', 'VELMORA$GRANTS')") != 3)
+        throw DumpError(kNotADump);
+    std::map<std::string, std::string> values;
+    for (Statement read(description, "SELECT KEY, VALUE FROM \"VELMORA$EXPORT\""); read.step();)
+        values[read.text(0)] = read.text(1);
+    if (values["FORMAT"] != kDumpFormat) throw DumpError(kNotADump);
+    const int version = std::atoi(values["VERSION"].c_str());
+    if (version != header.version)
+        throw DumpError(std::string(kNotADump) + "\nexport file format version " + values["VERSION"] +
+                        " is not one this utility reads (" + std::to_string(kDumpVersion) + ")");
+    header.owner = values["OWNER"];
+    header.host = values["HOST"];
+    header.exportedBy = values["EXPORTED_BY"];
+    header.created = values["CREATED"];
+
+    // The listed objects must be exactly the objects the image holds.
+    std::map<std::string, DumpObject> present;
+    for (DumpObject& o : ListObjects(image)) present.emplace(o.type + "\n" + o.name, std::move(o));
+    for (Statement read(description, "SELECT TYPE, NAME, TBL_NAME, BOOKKEEPING, ROWS FROM \"VELMORA$OBJECTS\" ORDER BY ORDINAL");
+         read.step();) {
+        const auto it = present.find(read.text(0) + "\n" + read.text(1));
+        if (it == present.end()) throw DumpError(std::string(kDamaged) + "\nmissing object " + read.text(1));
+        DumpObject o = std::move(it->second);
+        present.erase(it);
+        o.rows = read.integer(4);
+        header.objects.push_back(std::move(o));
+    }
+    if (!present.empty())
+        throw DumpError(std::string(kDamaged) + "\nunlisted object " + present.begin()->second.name);
+    for (Statement read(description, "SELECT KIND, NAME, ADMIN FROM \"VELMORA$GRANTS\" ORDER BY rowid"); read.step();)
+        header.grants.push_back({read.text(0), read.text(1), read.integer(2) != 0});
+}
+
+// A database in memory holding a copy of the description bytes.
+Connection OpenDescription(const std::string& bytes) {
+    Connection db = Connection::openPlain(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!copy) throw std::bad_alloc();
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const int rc = sqlite3_deserialize(db.get(), "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                                       static_cast<sqlite3_int64>(bytes.size()),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) localdb::throwSqlite(db.get(), rc);
+    return db;
 }
 
 }  // namespace
 
 DumpHeader ReadDump(const std::string& dumpPath) {
-    CheckFileHeader(dumpPath);
+    FileDescriptor file(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info{};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw DumpError("IMP-00002: failed to open " + dumpPath + " for read");
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    std::array<unsigned char, 100> first{};
+    if (size < first.size() || ::pread(file.fd, first.data(), first.size(), 0) != static_cast<ssize_t>(first.size()))
+        throw DumpError(kNotADump);
+
     DumpHeader header;
+    header.identity = FileIdentity(file.fd);
+    std::string description;
+    std::array<unsigned char, kTrailerBytes> trailer{};
+    const bool trailed = size >= first.size() + kTrailerBytes &&
+                         ::pread(file.fd, trailer.data(), trailer.size(), static_cast<off_t>(size - kTrailerBytes)) ==
+                             static_cast<ssize_t>(trailer.size()) &&
+                         std::memcmp(trailer.data(), kTrailerMagic, sizeof kTrailerMagic) == 0;
+    if (trailed) {
+        // Every byte before the digest is checked before anything else is believed.
+        header.version = 2;
+        const std::uint64_t imageBytes = LittleEndian(&trailer[16]);
+        const std::uint64_t descriptionBytes = LittleEndian(&trailer[24]);
+        if (imageBytes > size || descriptionBytes > size || imageBytes + descriptionBytes + kTrailerBytes != size)
+            throw DumpError(std::string(kDamaged) + "\nthe export file's parts do not add up to its length");
+        std::memcpy(header.digest.data(), &trailer[kTrailerBytes - kDigestBytes], kDigestBytes);
+        if (Digest(file.fd, size - kDigestBytes) != header.digest)
+            throw DumpError(std::string(kDamaged) +
+                            "\nthe export file is damaged: its content differs from the digest recorded when it was written");
+        header.digestVerified = true;
+        header.imageBytes = static_cast<std::int64_t>(imageBytes);
+        header.fileBytes = static_cast<std::int64_t>(size);
+        CheckImageHeader(first.data(), imageBytes, true);
+        description.resize(descriptionBytes);
+        if (::pread(file.fd, description.data(), description.size(), static_cast<off_t>(imageBytes)) !=
+            static_cast<ssize_t>(description.size()))
+            throw DumpError(kTruncated);
+    } else {
+        header.version = 1;
+        header.imageBytes = static_cast<std::int64_t>(size);
+        header.fileBytes = static_cast<std::int64_t>(size);
+        CheckImageHeader(first.data(), size, false);
+    }
+    file.close();
+
     try {
         Connection dump = Connection::openPlain(dumpPath, SQLITE_OPEN_READONLY);
         sqlite3* db = dump.get();
-        {
+        if (trailed) {
+            Connection described = OpenDescription(description);
+            ReadDescription(described.get(), db, header);
+        } else {
+            // Without a digest, SQLite's own check of the pages is what there is.
             Statement check(db, "PRAGMA quick_check");
             std::string problems;
             while (check.step())
                 if (check.text(0) != "ok") problems += "\n" + check.text(0);
             if (!problems.empty()) throw DumpError(kDamaged + problems);
+            ReadDescription(db, db, header);
         }
-        if (queryInteger(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                             "('VELMORA$EXPORT', 'VELMORA$OBJECTS', 'VELMORA$GRANTS')") != 3)
-            throw DumpError(kNotADump);
-        std::map<std::string, std::string> values;
-        for (Statement read(db, "SELECT KEY, VALUE FROM \"VELMORA$EXPORT\""); read.step();)
-            values[read.text(0)] = read.text(1);
-        if (values["FORMAT"] != kDumpFormat) throw DumpError(kNotADump);
-        header.version = std::atoi(values["VERSION"].c_str());
-        if (header.version < 1 || header.version > kDumpVersion)
-            throw DumpError(std::string(kNotADump) + "\nexport file format version " + values["VERSION"] +
-                            " is not one this utility reads (" + std::to_string(kDumpVersion) + ")");
-        header.owner = values["OWNER"];
-        header.host = values["HOST"];
-        header.exportedBy = values["EXPORTED_BY"];
-        header.created = values["CREATED"];
-
-        // The listed objects must be exactly the objects the file holds.
-        std::map<std::string, DumpObject> present;
-        for (DumpObject& o : ListObjects(db)) present.emplace(o.type + "\n" + o.name, std::move(o));
-        for (Statement read(db, "SELECT TYPE, NAME, TBL_NAME, BOOKKEEPING, ROWS FROM \"VELMORA$OBJECTS\" ORDER BY ORDINAL");
-             read.step();) {
-            const auto it = present.find(read.text(0) + "\n" + read.text(1));
-            if (it == present.end()) throw DumpError(std::string(kDamaged) + "\nmissing object " + read.text(1));
-            DumpObject o = std::move(it->second);
-            present.erase(it);
-            o.rows = read.integer(4);
-            header.objects.push_back(std::move(o));
-        }
-        if (!present.empty())
-            throw DumpError(std::string(kDamaged) + "\nunlisted object " + present.begin()->second.name);
-        for (Statement read(db, "SELECT KIND, NAME, ADMIN FROM \"VELMORA$GRANTS\" ORDER BY rowid"); read.step();)
-            header.grants.push_back({read.text(0), read.text(1), read.integer(2) != 0});
     } catch (const SqliteFailure& e) {
         const int primary = e.code & 0xff;
         if (primary == SQLITE_NOTADB) throw DumpError(kNotADump);

@@ -15,7 +15,11 @@ namespace {
 
 const char* kDump = "velmora_dump";
 
+}  // namespace
+
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+namespace {
 
 // The statement in quoted chunks, as the import shows a statement that failed.
 std::string Chunked(const std::string& sql) {

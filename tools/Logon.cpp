@@ -77,6 +77,10 @@ std::unique_ptr<localdb::Session> LogOn(const std::optional<std::string>& userid
 
 std::unique_ptr<localdb::Session> OpenLogAndLogOn(const CommandLine& line, const std::string& logFailure,
                                                   const std::string& prefix, int errorNumber, Report& report) {
+    // A log naming the dump would overwrite it: refused before anything is opened for writing.
+    if (const auto log = line.value("LOG"); log && SameFile(*log, line.value("FILE").value_or("expdat.dmp")))
+        throw ParameterError("LOG " + *log + " is the export file " + line.value("FILE").value_or("expdat.dmp") +
+                             ": the log would overwrite it");
     if (const auto log = line.value("LOG"); log && !report.openLog(*log)) {
         report.line(logFailure + ": failed to open " + *log + " for write");
         throw LogonFailed();

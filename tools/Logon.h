@@ -24,7 +24,8 @@ public:
 std::unique_ptr<localdb::Session> LogOn(const std::optional<std::string>& userid, const std::string& prefix,
                                         int errorNumber, Report& report);
 
-// The start of every run: opens the LOG file (logFailure, e.g. "EXP-00028", names the refusal), logs
+// The start of every run: refuses a LOG that is the FILE (ParameterError), opens the LOG file
+// (logFailure, e.g. "EXP-00028", names the refusal), logs
 // on and says where to. Throws LogonFailed, with the lines printed, when either fails.
 std::unique_ptr<localdb::Session> OpenLogAndLogOn(const CommandLine& line, const std::string& logFailure,
                                                   const std::string& prefix, int errorNumber, Report& report);

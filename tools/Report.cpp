@@ -1,6 +1,8 @@
 #include "Report.h"
 
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tools {
 
@@ -9,7 +11,11 @@ Report::~Report() {
 }
 
 bool Report::openLog(const std::string& path) {
-    log_ = std::fopen(path.c_str(), "w");
+    // A new log is readable by its owner only: it names users and files of the database.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    log_ = ::fdopen(fd, "w");
+    if (!log_) ::close(fd);
     return log_ != nullptr;
 }
 

@@ -105,9 +105,7 @@ int Export(const std::vector<std::string>& arguments, Report& report) {
     report.line(". about to export " + owner + "'s objects ...");
     report.line(". about to export " + owner + "'s tables via Conventional Path ...");
     try {
-        Connection source(localdb::openSchemaConnection(schema));
-        exec(source.get(), "PRAGMA mmap_size = 0");
-        header = WriteDump(source.get(), file, header, [&](const DumpObject& table) {
+        header = WriteDump(schema.string(), file, header, [&](const DumpObject& table) {
             report.line(TableLine(". . exporting table", table.name, table.rows, " rows exported"));
         });
     } catch (const localdb::OraError& e) {

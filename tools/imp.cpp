@@ -2,12 +2,14 @@
 //   imp user/password@host FILE=file FROMUSER=owner TOUSER=user LOG=log [IGNORE=Y] [SHOW=Y]
 
 #include "DumpImport.h"
+#include "PageCopy.h"
 #include "Logon.h"
 #include "Sqlite.h"
 #include "Utility.h"
 #include "localdb.h"
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,11 +47,13 @@ const char* kUsage =
     "BUFFER, RECORDLENGTH, COMMIT, STATISTICS, FEEDBACK: accepted and without effect: every import\n"
     "           is one transaction.\n";
 
-// Test hook: stops the process at the last moment before the import commits, so a test can kill it
-// there.
-void StopBeforeCommitWhenAsked() {
-    const char* fault = std::getenv("VELMORA_TOOL_FAULT");
-    if (fault && std::strcmp(fault, "stop-before-commit") == 0) std::raise(SIGSTOP);
+// Test hooks: stop the process at the last moment before the import commits, or halfway through a
+// page copy, so a test can kill it there.
+std::function<void()> StopWhenAsked(const char* moment) {
+    return [moment] {
+        const char* fault = std::getenv("VELMORA_TOOL_FAULT");
+        if (fault && std::strcmp(fault, moment) == 0) std::raise(SIGSTOP);
+    };
 }
 
 int Import(const std::vector<std::string>& arguments, Report& report) {
@@ -82,6 +86,7 @@ int Import(const std::vector<std::string>& arguments, Report& report) {
         return Failed(report, "IMP", "Import");
     }
     report.line(std::string("Export file created by ") + kExportVersion + " via conventional path");
+    if (!header.digestVerified) report.warning(kUnverifiedWarning);
     if (header.exportedBy != session->user())
         report.line("Warning: the objects were exported by " + header.exportedBy + ", not by you");
     report.line("import done in AL32UTF8 character set and AL16UTF16 NCHAR character set");
@@ -90,22 +95,27 @@ int Import(const std::vector<std::string>& arguments, Report& report) {
     const std::string toUser = line.name("TOUSER").value_or(fromUser);
     if (fromUser != header.owner) {
         // Oracle's import only warns here and ends "successfully" having imported nothing; a caller
-        // that trusts the exit status must see the failure.
-        report.line("IMP-00034: Warning: FromUser \"" + fromUser + "\" not found in export file");
-        report.line("the export file holds the objects of \"" + header.owner + "\"");
+        // that trusts the exit status must see the failure, and whoever chose the file its owner.
+        report.line("IMP-00034: Warning: FromUser \"" + fromUser + "\" not found in export file; it holds the objects of \"" +
+                    header.owner + "\"");
         return Failed(report, "IMP", "Import");
     }
-    if (show) {
-        ShowDump(header, file, toUser, report);
-        return Succeeded(report, "Import");
-    }
     try {
-        const std::filesystem::path schema = session->schemaFile(toUser);
-        Connection target(localdb::openSchemaConnection(schema));
-        exec(target.get(), "PRAGMA mmap_size = 0");
+        // The target user and the right to write its schema are checked with SHOW=Y too: a caller
+        // asks SHOW=Y whether the real import would run.
+        const std::string schema = session->schemaFile(toUser).string();
+        if (show) {
+            ShowDump(header, file, toUser, report);
+            return Succeeded(report, "Import");
+        }
         report.line(". importing " + fromUser + "'s objects into " + toUser);
-        ImportDump(target.get(), file, header, {ignore, StopBeforeCommitWhenAsked}, report);
-        target.close();
+        const ImportOptions options{ignore, StopWhenAsked("stop-before-commit"), StopWhenAsked("stop-in-copy")};
+        if (!ImportByPageCopy(schema, file, header, options, report)) {
+            Connection target(localdb::openSchemaConnection(schema));
+            exec(target.get(), "PRAGMA mmap_size = 0");
+            ImportDump(target.get(), file, header, options, report);
+            target.close();
+        }
     } catch (const localdb::OraError& e) {
         OracleError(report, "IMP", e.code(), e.what());
         return Failed(report, "IMP", "Import");

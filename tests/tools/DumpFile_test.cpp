@@ -5,11 +5,14 @@
 #include "DumpImport.h"
 #include "Sqlite.h"
 #include "TempDir.h"
+#include "Version1Dump.h"
 
 #include <QFile>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using localdb::Connection;
 using localdb::exec;
@@ -73,13 +76,12 @@ protected:
     }
 
     DumpHeader Export(const std::string& to) {
-        Connection db = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
         DumpHeader header;
         header.owner = "SCOTT";
         header.host = "TESTDB";
         header.exportedBy = "SYSTEM";
         header.grants = {{"SYSTEM PRIVILEGE", "CREATE SESSION", false}, {"ROLE", "CONNECT", true}};
-        return WriteDump(db.get(), to, header);
+        return WriteDump(schema, to, header);
     }
 
     // A target schema with one table of its own.
@@ -93,7 +95,13 @@ protected:
     void Import(const std::string& target, const std::string& from, bool ignore = false) {
         Connection db = Connection::openPlain(target, SQLITE_OPEN_READWRITE);
         Report report;
-        ImportDump(db.get(), from, ReadDump(from), {ignore, {}}, report);
+        ImportDump(db.get(), from, ReadDump(from), {ignore, {}, {}}, report);
+    }
+
+    std::string Version1(const std::string& from) {
+        const std::string old = dir.stdPath() + "/version1.DMP";
+        WriteVersion1Dump(from, old);
+        return old;
     }
 
     std::string ExpectRefused(const std::function<void()>& action) {
@@ -150,19 +158,59 @@ TEST_F(DumpFile, ExportReplacesAnOldDumpWholeOrNotAtAll) {
     WriteFile(QString::fromStdString(dump), "old dump");
     Export(dump);
     EXPECT_EQ(ReadDump(dump).owner, "SCOTT");
+    EXPECT_EQ(fs::status(dump).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
-    // A schema the dump header cannot be added to: the export fails after the copy was taken.
-    {
-        Connection db = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
-        exec(db.get(), "CREATE TABLE \"VELMORA$EXPORT\"(X)");
-    }
+    // A name the copy cannot be renamed to: the export fails after the copy was taken.
     const std::string other = dir.stdPath() + "/other.DMP";
-    WriteFile(QString::fromStdString(other), "old dump");
-    EXPECT_THROW(Export(other), SqliteFailure);
-    EXPECT_EQ(ReadFile(QString::fromStdString(other)), "old dump");
+    fs::create_directories(other + "/inside");
+    EXPECT_THROW(Export(other), std::exception);
+    EXPECT_TRUE(fs::is_directory(other + "/inside"));
     EXPECT_THROW(Export(dir.stdPath() + "/no such folder/x.DMP"), SqliteFailure);
-    EXPECT_EQ(Files(dir.stdPath()),
-              (Rows{"SCOTT.db", "SCOTT@TESTDB_20240101000000.DMP", "other.DMP"}));
+    EXPECT_EQ(Files(dir.stdPath()), (Rows{"SCOTT.db", "SCOTT@TESTDB_20240101000000.DMP", "other.DMP"}));
+}
+
+TEST_F(DumpFile, ExportBesideAReaderOfAnOlderState_CopiesTheLatestCommit) {
+    // A reader keeps an older state, so the WAL cannot be checkpointed to its end: the pages are
+    // copied through SQLite from the export's own transaction instead of the file's bytes.
+    Connection reader = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
+    exec(reader.get(), "BEGIN");
+    EXPECT_EQ(localdb::queryInteger(reader.get(), "SELECT count(*) FROM EMP"), 500);
+    Connection writer = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
+    exec(writer.get(), "PRAGMA wal_autocheckpoint = 0; INSERT INTO EMP VALUES(501, 20)");
+    const DumpHeader header = Export(dump);
+    EXPECT_EQ(localdb::queryInteger(reader.get(), "SELECT count(*) FROM EMP"), 500);
+    exec(reader.get(), "COMMIT");
+    EXPECT_EQ(Query(dump, "SELECT count(*) FROM EMP"), Rows{"501"});
+    EXPECT_EQ(ReadDump(dump).objects.size(), header.objects.size());
+    for (const DumpObject& o : header.objects) {
+        if (o.name == "EMP") {
+            EXPECT_EQ(o.rows, 501);
+        }
+    }
+}
+
+TEST_F(DumpFile, ExportBesideAnOpenTransaction_DoesNotWaitAndLeavesItsRowsOut) {
+    Connection writer = Connection::openPlain(schema, SQLITE_OPEN_READWRITE);
+    exec(writer.get(), "BEGIN IMMEDIATE; INSERT INTO EMP VALUES(501, 20)");
+    Export(dump);
+    EXPECT_EQ(Query(dump, "SELECT count(*) FROM EMP"), Rows{"500"});
+    exec(writer.get(), "COMMIT");
+}
+
+TEST_F(DumpFile, StaleTemporaryFilesOfEndedExports_AreRemovedByTheNextExport) {
+    // A process id that is surely gone: a child that has ended and been waited for.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(getppid());
+    for (const std::string& name : std::vector<std::string>{".a.DMP." + gone + ".tmp", ".a.DMP." + gone + ".tmp-journal",
+                                    ".b.DMP." + running + ".tmp", ".notes.txt", "c.DMP." + gone + ".tmp"})
+        WriteFile(QString::fromStdString(dir.stdPath() + "/" + name), "left behind");
+    Export(dump);
+    EXPECT_EQ(Files(dir.stdPath()), (Rows{".b.DMP." + running + ".tmp", ".notes.txt", "SCOTT.db",
+                                          "SCOTT@TESTDB_20240101000000.DMP", "c.DMP." + gone + ".tmp"}));
 }
 
 TEST_F(DumpFile, FilesThatAreNoWholeDump_AreRefused) {
@@ -201,16 +249,63 @@ TEST_F(DumpFile, FilesThatAreNoWholeDump_AreRefused) {
     }
 }
 
+TEST_F(DumpFile, AnyChangedByte_IsRefusedAsADamagedDump) {
+    Export(dump);
+    const QByteArray bytes = ReadFile(QString::fromStdString(dump));
+    const DumpHeader header = ReadDump(dump);
+    ASSERT_TRUE(header.digestVerified);
+    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    struct Place { std::string what; qsizetype offset; };
+    std::vector<Place> places = {
+        {"header: magic", 0}, {"header: page size", 16}, {"header: journal mode", 18},
+        {"header: page count", 31}, {"header: schema cookie", 43}, {"header: last byte", 99},
+        {"schema page", 150}, {"end of the image", static_cast<qsizetype>(header.imageBytes) - 1},
+        {"description", static_cast<qsizetype>(header.imageBytes) + 200},
+        {"trailer: magic", bytes.size() - 48}, {"trailer: image size", bytes.size() - 30},
+        {"trailer: description size", bytes.size() - 20}, {"trailer: digest", bytes.size() - 16},
+        {"last byte", bytes.size() - 1}};
+    // Each table's and index's pages: a byte in the middle of its root page and at its end.
+    Connection db = Connection::openPlain(dump, SQLITE_OPEN_READONLY);
+    for (Statement roots(db.get(), "SELECT name, rootpage FROM sqlite_master WHERE rootpage > 1"); roots.step();) {
+        const qsizetype start = static_cast<qsizetype>(roots.integer(1) - 1) * pageSize;
+        places.push_back({roots.text(0) + " root page", start + pageSize / 2});
+        places.push_back({roots.text(0) + " root page end", start + pageSize - 1});
+    }
+    ASSERT_GE(places.size(), 20u);
+    const std::string changed = dir.stdPath() + "/changed.DMP";
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        QByteArray copy = bytes;
+        copy[p.offset] = static_cast<char>(copy[p.offset] ^ 0x20);
+        WriteFile(QString::fromStdString(changed), copy);
+        const std::string message = ExpectRefused([&] { ReadDump(changed); });
+        EXPECT_EQ(message.rfind("IMP-00008: unrecognized statement in the export file", 0), 0u) << message;
+    }
+}
+
+TEST_F(DumpFile, DumpOfThePreviousVersion_IsReadWithoutItsDigest) {
+    Export(dump);
+    const std::string old = Version1(dump);
+    const DumpHeader header = ReadDump(old);
+    EXPECT_EQ(header.version, 1);
+    EXPECT_FALSE(header.digestVerified);
+    EXPECT_EQ(header.owner, "SCOTT");
+    const std::string target = Target();
+    Import(target, old);
+    EXPECT_EQ(Query(target, "SELECT count(*) FROM EMP_V"), Rows{"500"});
+}
+
 TEST_F(DumpFile, FailedImport_LeavesTheTargetAsItWas) {
     Export(dump);
     const std::string target = Target();
+    const std::string old = Version1(dump);
     {
-        // A dump whose rows no longer match its header.
-        Connection edit = Connection::openPlain(dump, SQLITE_OPEN_READWRITE);
+        // A dump without digest whose rows no longer match its list.
+        Connection edit = Connection::openPlain(old, SQLITE_OPEN_READWRITE);
         exec(edit.get(), "DELETE FROM EMP WHERE EMPNO > 400");
     }
     const Rows before = Contents(target);
-    EXPECT_NE(ExpectRefused([&] { Import(target, dump); }).find("EMP holds 400 rows, the header records 500"),
+    EXPECT_NE(ExpectRefused([&] { Import(target, old); }).find("EMP holds 400 rows, the header records 500"),
               std::string::npos);
     EXPECT_EQ(Contents(target), before);
 }
