@@ -45,13 +45,30 @@ bool hasObjects(sqlite3* db) {
     return sequences.step();
 }
 
-DropLock::DropLock(const std::filesystem::path& file) : db_(file, Connection::Durability::Normal) {
-    sqlite3_busy_timeout(db_.get(), kDropWaitMs);
+namespace {
+
+bool isBusy(const SqliteFailure& failure) {
+    return (failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED;
+}
+
+// Opening the file already needs a shared lock (the WAL set-up reads it), which an import's page
+// copy holds exclusively: the drop waits no longer for that than for the write lock.
+Connection openForDrop(const std::filesystem::path& file) {
+    try {
+        return Connection(file, Connection::Durability::Normal, kDropWaitMs);
+    } catch (const SqliteFailure& failure) {
+        if (isBusy(failure)) throw ora::error(54, ora::kResourceBusy);
+        throw;
+    }
+}
+
+}  // namespace
+
+DropLock::DropLock(const std::filesystem::path& file) : db_(openForDrop(file)) {
     try {
         db_.exec("BEGIN EXCLUSIVE");
     } catch (const SqliteFailure& failure) {
-        if ((failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED)
-            throw ora::error(54, ora::kResourceBusy);
+        if (isBusy(failure)) throw ora::error(54, ora::kResourceBusy);
         throw;
     }
 }

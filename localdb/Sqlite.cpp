@@ -12,7 +12,7 @@ void throwSqlite(sqlite3* db, int rc) {
     throw SqliteFailure(db ? sqlite3_extended_errcode(db) : rc, message);
 }
 
-Connection::Connection(const std::filesystem::path& file, Durability durability) {
+Connection::Connection(const std::filesystem::path& file, Durability durability, int busyTimeoutMs) {
     // The engine's files are the owner's alone; SQLite gives its -wal and -shm files the same mode.
     const int created = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (created >= 0) ::close(created);
@@ -24,7 +24,7 @@ Connection::Connection(const std::filesystem::path& file, Durability durability)
         db_ = nullptr;
         throw SqliteFailure(rc, message + ": " + file.string());
     }
-    configureConnection(db_, durability);
+    configureConnection(db_, durability, busyTimeoutMs);
 }
 
 Connection Connection::openPlain(const std::string& path, int flags) {
@@ -73,8 +73,8 @@ std::int64_t queryInteger(sqlite3* db, const std::string& sql) {
     return statement.step() ? statement.integer(0) : 0;
 }
 
-void configureConnection(sqlite3* db, Connection::Durability durability) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+void configureConnection(sqlite3* db, Connection::Durability durability, int busyTimeoutMs) {
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     // A double-quoted name that matches nothing must fail, not turn into a string literal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

@@ -25,7 +25,7 @@ class Connection {
 public:
     enum class Durability { Normal, Full };
     Connection() = default;
-    Connection(const std::filesystem::path& file, Durability durability);
+    Connection(const std::filesystem::path& file, Durability durability, int busyTimeoutMs = kBusyTimeoutMs);
     explicit Connection(sqlite3* handle) : db_(handle) {}
     ~Connection();
     Connection(Connection&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
@@ -75,7 +75,7 @@ private:
 
 // Applies the engine's settings to a freshly opened handle: WAL, busy waiting, foreign keys,
 // synchronous mode, and the Oracle functions the stored views and defaults may call.
-void configureConnection(sqlite3* db, Connection::Durability durability);
+void configureConnection(sqlite3* db, Connection::Durability durability, int busyTimeoutMs = kBusyTimeoutMs);
 
 [[noreturn]] void throwSqlite(sqlite3* db, int rc);
 

@@ -5,6 +5,8 @@
 #include "frmCreateUser.h"
 #include "frmDMP.h"
 #include "frmDropUser.h"
+#include "frmExport.h"
+#include "frmImport.h"
 #include "frmMain.h"
 #include "frmOption.h"
 #include "frmRestore.h"
@@ -16,16 +18,21 @@ namespace {
 
 // Menu entries whose screens exist; the others stay in the tree without an action.
 void ConnectScreenMenus(frmMain& window) {
-    if (auto* restore = window.findChild<QAction*>(QStringLiteral("mnuEditRestore")))
-        QObject::connect(restore, &QAction::triggered, &window, [] { ShowRestoreScreen(); });
-    if (auto* createUser = window.findChild<QAction*>(QStringLiteral("mnuEditCreateUser")))
-        QObject::connect(createUser, &QAction::triggered, &window, [] { ShowCreateUserScreen(); });
-    if (auto* dropUser = window.findChild<QAction*>(QStringLiteral("mnuEditDropUser")))
-        QObject::connect(dropUser, &QAction::triggered, &window, [] { ShowDropUserScreen(); });
-    if (auto* dumps = window.findChild<QAction*>(QStringLiteral("mnuEditDMP")))
-        QObject::connect(dumps, &QAction::triggered, &window, [] { ShowDumpScreen(); });
-    if (auto* options = window.findChild<QAction*>(QStringLiteral("mnuEditOption")))
-        QObject::connect(options, &QAction::triggered, &window, [] { ShowOptionScreen(); });
+    const struct {
+        const char* action;
+        void (*show)();
+    } screens[] = {
+        {"mnuEditExport", ShowExportScreen},
+        {"mnuEditImport", ShowImportScreen},
+        {"mnuEditRestore", ShowRestoreScreen},
+        {"mnuEditCreateUser", ShowCreateUserScreen},
+        {"mnuEditDropUser", ShowDropUserScreen},
+        {"mnuEditDMP", ShowDumpScreen},
+        {"mnuEditOption", ShowOptionScreen},
+    };
+    for (const auto& screen : screens)
+        if (auto* action = window.findChild<QAction*>(QString::fromLatin1(screen.action)))
+            QObject::connect(action, &QAction::triggered, &window, screen.show);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "OperationSteps.h"
 #include "RestoreLogic.h"
 #include "SettingKeys.h"
+#include "TransferLogic.h"
 #include "UserRestore.h"
 #include "UserScreensLogic.h"
 #include "UtilityInterrupt.h"
@@ -31,12 +32,7 @@ const QString kSafetyExport = QStringLiteral("退避ｴｸｽﾎﾟｰﾄ");
 const QString kPutBack = QStringLiteral("ﾕｰｻﾞｰを復元前の状態に戻す");
 const QString kInterrupted = QStringLiteral("中断しました");
 const QString kExport = QStringLiteral("ｴｸｽﾎﾟｰﾄ");
-const QString kExportDone = QStringLiteral("ｴｸｽﾎﾟｰﾄが終了しました");
-const QString kExportFailed = QStringLiteral("ｴｸｽﾎﾟｰﾄに失敗しました");
-const QString kNoFolder = QStringLiteral("指定されたﾀﾞﾝﾌﾟ管理ﾌｫﾙﾀﾞが存在しません");
 const QString kImport = QStringLiteral("ｲﾝﾎﾟｰﾄ");
-const QString kImportDone = QStringLiteral("ｲﾝﾎﾟｰﾄが終了しました");
-const QString kImportFailed = QStringLiteral("ｲﾝﾎﾟｰﾄに失敗しました");
 QString Drop(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]の削除"); }
 QString LogonRefused(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ ") + user + QStringLiteral(" としてﾛｸﾞｵﾝできません"); }
 QString UserCount(qsizetype count) { return QStringLiteral("ﾕｰｻﾞｰ %1 件").arg(count); }
@@ -207,66 +203,59 @@ QSet<QString> DumpsOf(const QString& folder, const QString& user, const QString&
 
 int Export(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
     const QString tool = ToolOf(o, SettingKeys::kExportExe, QStringLiteral("exp"));
-    const InputChecks checks{
-        {[&] { return !FileFound(tool); }, RestoreText::kBadTool, QStringLiteral("txtExport")},
-        {[&] { return !FolderFound(o.dir); }, Text::kNoFolder, QStringLiteral("txtDMPPath")},
-    };
-    if (!ChecksAndLogon(checks, {{QStringLiteral("txtExport"), tool}, {QStringLiteral("txtDMPPath"), o.dir}},
-                        Text::kExportFailed, o, passwords, out))
+    if (!ChecksAndLogon(ExportChecks({o.user, tool, o.dir}),
+                        {{QStringLiteral("txtExport"), tool}, {QStringLiteral("txtDMPPath"), o.dir}}, ExportText::kFailed,
+                        o, passwords, out))
         return CliExit::kFailed;
 
-    // The folder with the separator its check adds, so the dump lands in it and not beside it.
-    const QString folder = WithFinalSeparator(o.dir);
+    const QString folder = ExportDumpFolder(o.dir);
     const QSet<QString> before = DumpsOf(folder, o.user, o.connect.host);
     UtilityInterrupt interrupt;
     ClsOracleControl control;
     QObject::connect(&control, &ClsOracleControl::ToolOutput, [&](const QString& line) { out.ToolLine(line); });
+    // The values the export screen hands over.
     control.Connection = o.connect.host;
     control.FromUser = o.user;
     control.DmpPath = folder;
-    control.ExportExePath = SpellingOnDisk(tool);
+    control.ExportExePath = ToolToRun(tool);
     out.Step(Text::kExport + QStringLiteral(": ") + o.user + QStringLiteral(" → ") + folder);
     try {
         control.DMPExport();
     } catch (...) {
-        out.Failed(Text::kExportFailed, {}, std::current_exception());
+        out.Failed(ExportText::kFailed, {}, std::current_exception());
         return FailedStatus(interrupt, out);
     }
     QStringList made = (DumpsOf(folder, o.user, o.connect.host) - before).values();
     made.sort();
-    out.Done(Text::kExportDone + QStringLiteral(": ") + (made.isEmpty() ? folder : folder + made.constLast()));
+    out.Done(ExportText::kDone + QStringLiteral(": ") + (made.isEmpty() ? folder : folder + made.constLast()));
     return CliExit::kDone;
 }
 
 int Import(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
     const QString tool = ToolOf(o, SettingKeys::kImportExe, QStringLiteral("imp"));
-    const InputChecks checks{
-        {[&] { return FirstFileFound(o.dump).isEmpty(); }, RestoreText::kFileNotFound, QStringLiteral("txtDMPFile")},
-        {[&] { return !FileFound(o.dump); }, RestoreText::kFileNotFound, QStringLiteral("txtDMPFile")},
-        {[&] { return !FileFound(tool); }, RestoreText::kBadTool, QStringLiteral("txtImport")},
-    };
-    if (!ChecksAndLogon(checks, {{QStringLiteral("txtDMPFile"), o.dump}, {QStringLiteral("txtImport"), tool}},
-                        Text::kImportFailed, o, passwords, out))
+    if (!ChecksAndLogon(ImportChecks({o.dump, o.from, o.to, tool}),
+                        {{QStringLiteral("txtDMPFile"), o.dump}, {QStringLiteral("txtImport"), tool}},
+                        ImportText::kFailed, o, passwords, out))
         return CliExit::kFailed;
 
     UtilityInterrupt interrupt;
     ClsOracleControl control;
     QObject::connect(&control, &ClsOracleControl::ToolOutput, [&](const QString& line) { out.ToolLine(line); });
+    // The values the import screen hands over: the dump as spelled on disk, the tool checked.
     control.Connection = o.connect.host;
     control.FromUser = o.from;
     control.ToUser = o.to;
-    // The names as spelled on disk: the checks ignore letter case, the file system does not.
     control.DmpPath = SpellingOnDisk(o.dump);
-    control.ImportExePath = SpellingOnDisk(tool);
+    control.ImportExePath = ToolToRun(tool);
     out.Step(Text::kImport + QStringLiteral(": ") + control.DmpPath + QStringLiteral(" (") + o.from +
              QStringLiteral(" → ") + o.to + QLatin1Char(')'));
     try {
         control.DMPImport();
     } catch (...) {
-        out.Failed(Text::kImportFailed, {}, std::current_exception());
+        out.Failed(ImportText::kFailed, {}, std::current_exception());
         return FailedStatus(interrupt, out);
     }
-    out.Done(Text::kImportDone + QStringLiteral(": ") + o.from + QStringLiteral(" → ") + o.to);
+    out.Done(ImportText::kDone + QStringLiteral(": ") + o.from + QStringLiteral(" → ") + o.to);
     return CliExit::kDone;
 }
 

@@ -49,3 +49,8 @@ QString SpellingOnDisk(const QString& path) {
     const QString folder = last < 0 ? QString() : path.left(last + 1);
     return folder + FirstFileFound(path);
 }
+
+QString ToolToRun(const QString& path) {
+    const QString onDisk = SpellingOnDisk(path);
+    return FileFound(onDisk) ? QFileInfo(onDisk).absoluteFilePath() : onDisk;
+}

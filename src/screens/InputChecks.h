@@ -23,6 +23,15 @@ struct InputCheck {
 };
 using InputChecks = std::vector<InputCheck>;
 
+// Messages of the checks that several screens share.
+namespace CheckText {
+inline const QString kNoDumpFile = QStringLiteral("ﾀﾞﾝﾌﾟﾌｧｲﾙを指定してください");
+inline const QString kFileNotFound = QStringLiteral("指定されたﾌｧｲﾙが見つかりません");
+inline const QString kNoUser = QStringLiteral("対象ﾕｰｻﾞｰを指定してください");
+inline const QString kNoTool = QStringLiteral("使用ﾂｰﾙを指定してください");
+inline const QString kBadTool = QStringLiteral("使用ﾂｰﾙのﾊﾟｽが正しくありません");
+}  // namespace CheckText
+
 // The first row whose condition holds; nullptr when every check passes. Later rows are not evaluated.
 const InputCheck* FirstFailedCheck(const InputChecks& checks);
 
@@ -39,5 +48,8 @@ bool FolderFound(const QString& folder);
 // The file as it is spelled on disk when the path names an existing normal file in another letter
 // case; the path unchanged otherwise. The checks ignore case, the file system does not.
 QString SpellingOnDisk(const QString& path);
+// The utility to start for a tool path that passed its checks: its spelling on disk, made absolute,
+// so that a name without a folder runs the file checked and not one found on the search path.
+QString ToolToRun(const QString& path);
 // The folder with a final "/" (added when missing).
 QString WithFinalSeparator(const QString& folder);

@@ -107,6 +107,34 @@ bool OperationScreen::Attempt(const QString& context, const std::function<void()
     }
 }
 
+bool OperationScreen::ReportOutcome(bool succeeded, const QString& doneText, const QString& failedText) {
+    if (succeeded)
+        ShowWarning(QString(), doneText, kColorBlue);
+    else
+        ShowWarning(QString(), failedText);
+    return succeeded;
+}
+
+namespace {
+
+// The text of a text box or of an editable combo box, through one setter and getter.
+void EditText(QWidget* field, const std::function<QString(const QString&)>& change) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->setText(change(edit->text()));
+    else if (auto* combo = qobject_cast<QComboBox*>(field))
+        combo->setEditText(change(combo->currentText()));
+}
+
+}  // namespace
+
+void OperationScreen::ClearFields(std::initializer_list<QWidget*> fields) {
+    for (QWidget* field : fields) EditText(field, [](const QString&) { return QString(); });
+}
+
+void OperationScreen::TrimFields(std::initializer_list<QWidget*> fields) {
+    for (QWidget* field : fields) EditText(field, [](const QString& text) { return text.trimmed(); });
+}
+
 bool OperationScreen::ShowFirstFailure(const InputChecks& checks) {
     const InputCheck* failed = FirstFailedCheck(checks);
     if (!failed) return false;
@@ -153,7 +181,7 @@ void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user
 
 void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
     label->setToolTip(line);
-    label->setText(label->fontMetrics().elidedText(line.trimmed(), Qt::ElideMiddle, label->width()));
+    label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideMiddle, label->width()));
 }
 
 void OperationScreen::LightStepLabels(int messageCount, int titleCount, int litMessage, int litTitle) {

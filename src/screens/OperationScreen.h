@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QComboBox;
@@ -27,11 +28,12 @@ class QLineEdit;
 //       }
 //       void Load() { ...; LoadUserList(ui->cboUser); PresetListedUser(ui->cboUser, ReadSetting(...)); }
 //       void cmdGo_Click() {
-//           TrimInputs();
+//           TrimFields({ui->txtExport, ui->cboUser, ui->txtDMPPath});
 //           if (ShowFirstFailure(checks)) return;
 //           if (!AskYesNo(QString(), question)) return;
 //           RunOperation([&] {                        // panel in and painted, shared session closed
-//               if (Attempt(QStringLiteral("DMPExport"), [&] { control.DMPExport(); })) ... else ...;
+//               const bool ok = Attempt(QStringLiteral("DMPExport"), [&] { control.DMPExport(); });
+//               if (ReportOutcome(ok, doneText, failedText)) WriteSettings({...});
 //           });                                       // session reopened (or warned), panel out
 //       }
 //   };
@@ -71,6 +73,15 @@ protected:
     // Runs one step of an operation; false when it raised, with the error logged to stderr.
     static bool Attempt(const QString& context, const std::function<void()>& step);
 
+    // The outcome of a run: the success text in blue, or the failure text in the box's design
+    // colour. Returns `succeeded`, so the caller remembers its inputs only after a success.
+    static bool ReportOutcome(bool succeeded, const QString& doneText, const QString& failedText);
+
+    // Text boxes and editable combo boxes, in the order given: their text emptied, or trimmed of
+    // leading and trailing blanks and written back.
+    static void ClearFields(std::initializer_list<QWidget*> fields);
+    static void TrimFields(std::initializer_list<QWidget*> fields);
+
     // Shows the first failed check's message (Msg_Warning, design colour) and moves the focus to
     // its field; true when a check failed.
     bool ShowFirstFailure(const InputChecks& checks);
@@ -81,8 +92,8 @@ protected:
     // Puts the remembered user into the box when the list holds exactly that name (case counts).
     static bool PresetListedUser(QComboBox* list, const QString& user);
 
-    // The running utility's latest output line on the panel's label (elided to its width; the
-    // whole line as tool tip); an empty line clears it.
+    // The running utility's latest output line on the panel's label (runs of blanks made one,
+    // elided to its width; the whole line as tool tip); an empty line clears it.
     static void ShowToolOutput(QLabel* label, const QString& line);
 
     // Colours a step panel: of lblMessage_0.. and lblTitle_0.. the lit ones (index, -1 for none)

@@ -36,12 +36,8 @@ InputChecks RestoreChecks(const RestoreInputs& inputs);
 QString RestoreQuestion(const QString& user);  // "ﾕｰｻﾞｰ[ <user> ]を復元しますか？"
 
 namespace RestoreText {
-inline const QString kNoDumpFile = QStringLiteral("ﾀﾞﾝﾌﾟﾌｧｲﾙを指定してください");
-inline const QString kFileNotFound = QStringLiteral("指定されたﾌｧｲﾙが見つかりません");
-inline const QString kNoUser = QStringLiteral("対象ﾕｰｻﾞｰを指定してください");
+using namespace CheckText;
 inline const QString kNoPassword = QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力してください");
-inline const QString kNoTool = QStringLiteral("使用ﾂｰﾙを指定してください");
-inline const QString kBadTool = QStringLiteral("使用ﾂｰﾙのﾊﾟｽが正しくありません");
 inline const QString kUserConnected = QStringLiteral("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています");
 inline const QString kRestoreStopped = QStringLiteral("復元を中止しました");
 inline const QString kRestoreFailed = QStringLiteral("復元に失敗しました");

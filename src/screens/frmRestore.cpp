@@ -91,19 +91,9 @@ int frmRestore::showModal() {
     return exec();
 }
 
-void frmRestore::ClearInputs() {
-    ui->txtImport->clear();
-    ui->cboToUser->setEditText(QString());
-    ui->txtPassword->clear();
-    ui->txtDMPFile->clear();
-}
+void frmRestore::ClearInputs() { ClearFields({ui->txtImport, ui->cboToUser, ui->txtPassword, ui->txtDMPFile}); }
 
-void frmRestore::TrimInputs() {
-    ui->txtImport->setText(ui->txtImport->text().trimmed());
-    ui->cboToUser->setEditText(ui->cboToUser->currentText().trimmed());
-    ui->txtPassword->setText(ui->txtPassword->text().trimmed());
-    ui->txtDMPFile->setText(ui->txtDMPFile->text().trimmed());
-}
+void frmRestore::TrimInputs() { TrimFields({ui->txtImport, ui->cboToUser, ui->txtPassword, ui->txtDMPFile}); }
 
 // ---- input helpers ---------------------------------------------------------------------------
 

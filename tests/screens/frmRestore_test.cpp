@@ -37,20 +37,13 @@ const std::string kSystem = "SYSTEM/manager";
 const QString kBin = QStringLiteral(VELMORA_BIN_DIR);
 const QColor kBlue(0, 0, 255);
 
-// Opens the screen from its menu entry's function and runs the script once the screen is the active
-// modal window; the screen is then closed with 終了.
 void WithRestoreScreen(const std::function<void(frmRestore&)>& script) {
-    frmRestore& screen = frmRestore::instance();
-    EXPECT_TRUE(WhileModal(screen, ShowRestoreScreen, [&] { script(screen); }))
-        << "the screen never became the active window";
-    EXPECT_FALSE(screen.isVisible());
+    WithScreen(frmRestore::instance(), ShowRestoreScreen, script);
 }
 
 template <class T>
 T* Child(frmRestore& screen, const char* name) {
-    T* widget = screen.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return ChildOf<T>(screen, QString::fromLatin1(name));
 }
 
 void TypeUser(frmRestore& screen, const QString& user) {
@@ -478,15 +471,7 @@ TEST_F(RestoreScreen, TypingADumpName_ProposesItsUser_EnterMovesOnAndFieldsSelec
         EXPECT_TRUE(screen.isVisible());
 
         // The tab order of the inputs and buttons.
-        QStringList order;
-        QWidget* w = dump;
-        do {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&screen) &&
-                !qobject_cast<QComboBox*>(w->parentWidget()))
-                order << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != dump);
-        EXPECT_EQ(order, (QStringList{"txtDMPFile", "cmdDMPPath", "cboToUser", "txtPassword", "txtImport",
+        EXPECT_EQ(TabOrder(screen, "txtDMPFile"), (QStringList{"txtDMPFile", "cmdDMPPath", "cboToUser", "txtPassword", "txtImport",
                                       "cmdExeImport", "cmdGo", "cmdCancel"}));
 
         auto* password = Child<QLineEdit>(screen, "txtPassword");

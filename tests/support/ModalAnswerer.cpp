@@ -95,3 +95,16 @@ QString FocusedControlName(const QWidget& window) {
     if (qobject_cast<const QComboBox*>(focus->parentWidget())) return focus->parentWidget()->objectName();
     return focus->objectName();
 }
+
+QStringList TabOrder(const QWidget& window, const QString& first) {
+    QStringList order;
+    QWidget* start = window.findChild<QWidget*>(first);
+    if (!start) return order;
+    QWidget* w = start;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) && !qobject_cast<QComboBox*>(w->parentWidget()))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != start);
+    return order;
+}

@@ -83,6 +83,10 @@ T* ChildOf(const QWidget& window, const QString& name) {
 // answers with the combo box's name. "" when nothing in the window has the focus.
 QString FocusedControlName(const QWidget& window);
 
+// The object names of the window's controls in the order Tab visits them, from the named one on
+// (the line edit inside an editable combo box is left out, its combo box counts).
+QStringList TabOrder(const QWidget& window, const QString& first);
+
 // Typing as a person would: focus, select all, delete, type.
 class QLineEdit;
 void TypeInto(QLineEdit* edit, const QString& text);

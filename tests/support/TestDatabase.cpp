@@ -60,6 +60,18 @@ void TestDatabase::createUser(const std::string& name, const std::string& passwo
     run("system/" + systemPassword_, statements);
 }
 
+void TestDatabase::createScott(const std::vector<std::string>& extraGrants) const {
+    std::vector<std::string> statements{
+        "CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
+        "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT"};
+    for (const auto& grant : extraGrants) statements.push_back("GRANT " + grant + " TO SCOTT");
+    run("system/" + systemPassword_, statements);
+    run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
+                        "CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(10), DEPTNO NUMBER)",
+                        "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
+                        "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
+}
+
 int OraCodeOf(localdb::Session& session, const std::string& sql) {
     try {
         session.execute(sql);

@@ -32,6 +32,10 @@ public:
     void createUser(const std::string& name, const std::string& password,
                     const std::vector<std::string>& extraGrants = {}) const;
 
+    // SCOTT/tiger with its own tablespaces (SYSAUX, TEMP), CONNECT, RESOURCE and the extra grants,
+    // owning DEPT and EMP with two rows each.
+    void createScott(const std::vector<std::string>& extraGrants = {}) const;
+
 private:
     QTemporaryDir dir_;
     std::string host_;
