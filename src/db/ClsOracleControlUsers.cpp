@@ -2,6 +2,7 @@
 
 #include "ClsOracleControl.h"
 
+#include "ErrorLog.h"
 #include "OracleNames.h"
 #include "RaisedError.h"
 #include "UserStatements.h"
@@ -50,8 +51,11 @@ struct CloneStep {
         number = step;
         item = what;
     }
-    RaisedError failure() const {
-        return RaisedError(kObjectErrorBase + 1000 + number, kCreateUserSource, CreateUserFailure(number, item));
+    // The step's own text; the database's error line that made it fail, if any, on a second line.
+    RaisedError failure(const QString& cause = {}) const {
+        QString description = CreateUserFailure(number, item);
+        if (!cause.isEmpty()) description += '\n' + cause;
+        return RaisedError(kObjectErrorBase + 1000 + number, kCreateUserSource, description);
     }
 };
 
@@ -124,11 +128,14 @@ void ClsOracleControl::CreateUser() {
             gOraDatabase->ExecuteStatement(GrantRoleStatement(role, ToUser));
         }
     } catch (...) {
-        // Nothing done so far is undone; the component's own error is replaced by the step's.
+        // Nothing done so far is undone; the step's error is raised, the component's own error
+        // line kept under its text as the cause.
         ReleaseSharedSession();
         emit Initialize();
         if (callerStopped) throw;
-        throw step.failure();
+        QString cause = ErrorCause(std::current_exception());
+        if (cause == CreateUserFailure(step.number, step.item)) cause.clear();  // the step's own refusal
+        throw step.failure(cause);
     }
     ReleaseSharedSession();
     emit Initialize();

@@ -18,6 +18,8 @@
 namespace {
 
 const QString kSource = QStringLiteral("UserRestore");
+// The number of CreateUser's error when its drop (step 5) fails.
+constexpr qint64 kDropFailed = kObjectErrorBase + 1000 + 5;
 
 RestoreOutcome Refusal(RestoreOutcome outcome, RestoreInput input, const QString& cause,
                        std::optional<RaisedError> error = std::nullopt) {
@@ -301,8 +303,8 @@ RestoreOutcome UserRestore::Run(ClsOracleControl& control, const RestoreRequest&
             return outcome;
         }
         if (!profile) return outcome;  // before the drop: nothing changed
-        const bool atDrop = failure->number() == kObjectErrorBase + 1000 + 5;
-        if (atDrop && StillThere(request)) {
+        // A drop that failed (a session of another program, say) has left the user as it was.
+        if (failure->number() == kDropFailed && StillThere(request)) {
             RemoveSafetyDump(safetyDump);
             outcome.safetyDump.clear();
             return outcome;

@@ -10,6 +10,7 @@
 #include <QStyleOptionFrame>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <limits>
 
 bool ApplyLineWidthRule(MessageLayout& layout, const int lineWidth[2], int changedLine, int buttonsWidth) {
@@ -27,6 +28,15 @@ MessageBoxCore::MessageBoxCore(QDialog* window, QLabel* line0, QLabel* line1, QW
         line->setFont(lineFont);
         line->setAttribute(Qt::WA_TranslucentBackground);
     }
+    cause_ = new QLabel(window);
+    cause_->setObjectName(QStringLiteral("lblCause"));
+    cause_->setFont(UiGothicFont(9, false));
+    cause_->setTextFormat(Qt::PlainText);
+    cause_->setWordWrap(true);
+    cause_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    cause_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cause_->setAttribute(Qt::WA_TranslucentBackground);
+    cause_->hide();
     designSize_ = window->size();
     for (int i = 0; i < 2; ++i) designLine_[i] = lines_[i]->geometry();
     designButtons_ = buttonRow->geometry();
@@ -58,6 +68,32 @@ void MessageBoxCore::setLineText(int index, const QString& text) {
     buttonRow_->move(layout.buttonsLeft, buttonRow_->y());
 }
 
+void MessageBoxCore::placeCause(const QString& text) {
+    cause_->setText(text);
+    cause_->setVisible(!text.isEmpty());
+    if (text.isEmpty()) return;
+    // As wide as its longest line allows, up to a limit beyond which it wraps; the window widens
+    // for it as for a long message line, and everything is centred again.
+    const int margin = designLine_[1].x();
+    constexpr int kWidestCause = 720;
+    int natural = 0;
+    for (const QString& line : text.split('\n'))
+        natural = std::max(natural, cause_->fontMetrics().horizontalAdvance(line));
+    const int width = std::min(natural + 2 * margin, kWidestCause);
+    if (width > window_->width()) {
+        window_->setFixedWidth(width);
+        for (QLabel* line : lines_) line->move((width - line->width()) / 2, line->y());
+        buttonRow_->move((width - buttonRow_->width()) / 2, buttonRow_->y());
+    }
+    const int causeWidth = window_->width() - 2 * margin;
+    const int gap = designLine_[1].top() - designLine_[0].bottom();
+    const int top = lines_[1]->geometry().bottom() + gap;
+    cause_->setGeometry(margin, top, causeWidth, cause_->heightForWidth(causeWidth));
+    const int grow = cause_->height() + gap;
+    window_->setFixedHeight(window_->height() + grow);
+    buttonRow_->move(buttonRow_->x(), buttonRow_->y() + grow);
+}
+
 void MessageBoxCore::load() {
     // Every showing starts from the design, as a freshly loaded window does.
     window_->setFixedSize(designSize_);
@@ -66,9 +102,10 @@ void MessageBoxCore::load() {
 
     setLineText(0, message[0].trimmed());
     setLineText(1, message[1].trimmed());
+    placeCause(cause.trimmed());
 
     const QColor textColor = color != 0 ? OleColorToQColor(color) : designColor_;
-    for (QLabel* label : lines_) {
+    for (QLabel* label : {lines_[0], lines_[1], cause_}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, textColor);
         label->setPalette(palette);
@@ -90,6 +127,7 @@ void MessageBoxCore::reset() {
     timer.stop();
     message[0].clear();
     message[1].clear();
+    cause.clear();
     color = 0;
     timerMs = 0;
 }

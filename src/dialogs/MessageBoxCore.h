@@ -38,6 +38,9 @@ Box& SharedMessageBox(Make make) {
 
 // Holds a message box's common parts: its two auto-sized lines, its button row, its design
 // layout and colour, its auto-close timer and the values the caller sets before showing.
+// A failure's cause (the database's or utility's own error line, a log file) goes under the two
+// lines in a smaller plain font and the same colour (label lblCause); the window grows to hold it
+// and the buttons move down. Without a cause the box keeps its design.
 // Constructing it gives the two lines their font and a see-through background before it records
 // the design layout.
 class MessageBoxCore {
@@ -45,6 +48,7 @@ public:
     MessageBoxCore(QDialog* window, QLabel* line0, QLabel* line1, QWidget* buttonRow, QColor designColor);
 
     QString message[2];
+    QString cause;
     qint32 color = 0;
     qint32 timerMs = 0;
 
@@ -61,9 +65,11 @@ public:
 
 private:
     void setLineText(int index, const QString& text);
+    void placeCause(const QString& text);
 
     QDialog* window_;
     QLabel* lines_[2];
+    QLabel* cause_;
     QWidget* buttonRow_;
     QColor designColor_;
     QSize designSize_;

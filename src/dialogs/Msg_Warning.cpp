@@ -26,6 +26,7 @@ Msg_Warning::~Msg_Warning() = default;
 
 void Msg_Warning::setMessage1(const QString& text) { core_->message[0] = text; }
 void Msg_Warning::setMessage2(const QString& text) { core_->message[1] = text; }
+void Msg_Warning::setCause(const QString& text) { core_->cause = text; }
 void Msg_Warning::setColor(qint32 color) { core_->color = color; }
 void Msg_Warning::setTimerSet(qint64 seconds) { core_->setTimerSeconds(seconds, QStringLiteral("Msg_Warning")); }
 
@@ -57,5 +58,14 @@ void ShowWarning(const QString& message1, const QString& message2, qint32 color)
     box.setMessage1(message1);
     box.setMessage2(message2);
     box.setColor(color);
+    box.showModal();
+}
+
+void ShowFailure(const QString& message1, const QString& message2, const QString& cause) {
+    Msg_Warning& box = Msg_Warning::instance();
+    box.setMessage1(message1);
+    box.setMessage2(message2);
+    box.setCause(cause);
+    box.setColor(0);
     box.showModal();
 }

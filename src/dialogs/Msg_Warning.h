@@ -17,6 +17,8 @@ public:
 
     void setMessage1(const QString& text);
     void setMessage2(const QString& text);
+    // The cause under the two lines (several lines allowed); empty shows none.
+    void setCause(const QString& text);
     void setColor(qint32 color);         // 00BBGGRR; 0 keeps the design colour (red)
     void setTimerSet(qint64 seconds);
 
@@ -41,3 +43,5 @@ inline constexpr qint32 kColorBlue = 0x00FF0000;
 
 // Shows a notice through the shared instance; color 0 keeps the red design colour.
 void ShowWarning(const QString& message1, const QString& message2, qint32 color = 0);
+// Shows a failure's fixed message and, under it, its cause, in the red design colour.
+void ShowFailure(const QString& message1, const QString& message2, const QString& cause);

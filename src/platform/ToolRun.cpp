@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -28,6 +29,10 @@ public:
         pending_.clear();
     }
     const QString& lastLine() const { return last_; }
+    // The line that says why a run failed: the last error line ("IMP-00010: ...", "ORA-01017: ...")
+    // other than the closing "IMP-00000: ... terminated unsuccessfully", which only repeats that it
+    // failed; without one, the last line.
+    QString causeLine() const { return lastError_.isEmpty() ? last_ : lastError_; }
 
 private:
     qsizetype nextBreak() const {
@@ -42,21 +47,22 @@ private:
     void emitLine(const QByteArray& bytes) {
         const QString line = QString::fromLocal8Bit(bytes);
         if (line.trimmed().isEmpty()) return;
+        static const QRegularExpression error(QStringLiteral("^\\s*[A-Z]{2,4}-(?!00000:)\\d{5}:"));
+        if (error.match(line).hasMatch()) lastError_ = line;
         last_ = line;
         if (onLine_) onLine_(line);
     }
 
     std::function<void(const QString&)> onLine_;
     QByteArray pending_;
+    QString lastError_;
     QString last_;
 };
 
-QString Failure(const QString& program, const QString& what, const QString& lastLine,
-                const QString& logFile) {
-    QString text = QStringLiteral("%1 %2").arg(QFileInfo(program).fileName(), what);
-    if (!lastLine.isEmpty()) text += QStringLiteral(" 最後の出力: %1").arg(lastLine);
-    if (!logFile.isEmpty()) text += QStringLiteral(" ログ: %1").arg(logFile);
-    return text;
+// The description of a failed run: the cause, and on a line of its own the log file.
+QString Failure(const QString& cause, const QString& logFile) {
+    if (logFile.isEmpty()) return cause;
+    return cause + QStringLiteral("\nログ: %1").arg(logFile);
 }
 
 }  // namespace
@@ -91,15 +97,26 @@ void RunToolAndWait(const QString& program, const QStringList& arguments, const 
     reader.feed(process.readAllStandardOutput());
     reader.finish();
 
+    const QString name = QFileInfo(program).fileName();
     if (startFailed || process.error() == QProcess::FailedToStart)
         throw RaisedError(kProgramError, source,
-                          Failure(program, QStringLiteral("を起動できません: %1").arg(process.errorString()),
-                                  {}, logFile));
-    if (process.exitStatus() == QProcess::CrashExit)
-        throw RaisedError(kProgramError, source,
-                          Failure(program, QStringLiteral("が異常終了しました。"), reader.lastLine(), logFile));
-    if (process.exitCode() != 0)
-        throw RaisedError(kProgramError, source,
-                          Failure(program, QStringLiteral("が終了コード %1 で終了しました。").arg(process.exitCode()),
-                                  reader.lastLine(), logFile));
+                          Failure(QStringLiteral("%1 を起動できません: %2").arg(name, process.errorString()), logFile));
+    if (process.exitStatus() == QProcess::CrashExit) {
+        QString cause = QStringLiteral("%1 が異常終了しました。").arg(name);
+        if (!reader.lastLine().isEmpty()) cause += QStringLiteral(" ") + reader.lastLine().trimmed();
+        throw RaisedError(kProgramError, source, Failure(cause, logFile));
+    }
+    if (process.exitCode() != 0 || !ReportsSuccess(reader.lastLine())) {
+        const QString cause = reader.lastLine().isEmpty()
+                                  ? QStringLiteral("%1 が何も出力せずに終了しました (終了コード %2)")
+                                        .arg(name).arg(process.exitCode())
+                                  : reader.causeLine().trimmed();
+        throw RaisedError(kProgramError, source, Failure(cause, logFile));
+    }
+}
+
+bool ReportsSuccess(const QString& closingLine) {
+    static const QRegularExpression success(QStringLiteral("\\bterminated successfully\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return success.match(closingLine).hasMatch();
 }

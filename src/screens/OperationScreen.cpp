@@ -71,6 +71,7 @@ void OperationScreen::ConnectWhenIdle(QAbstractButton* button, std::function<voi
 void OperationScreen::RunOperation(const std::function<void()>& operation) {
     if (running_) return;
     FlagScope running(running_);
+    failureCause_.clear();
     MoveRunningPanel(true);
     PaintNow();
     OraClose();
@@ -85,15 +86,17 @@ void OperationScreen::RunOperation(const std::function<void()>& operation) {
 }
 
 void OperationScreen::ReopenSharedSession() {
+    QString cause;
     try {
         OraOpen();
         return;
     } catch (...) {
         LogCurrentError(QStringLiteral("OraOpen"));
+        cause = ErrorCause(std::current_exception());
     }
     // Nothing half-open stays behind: the program is simply not connected any more.
     OraClose();
-    ShowWarning(QString(), OperationText::kReopenFailed);
+    ShowFailure(QString(), OperationText::kReopenFailed, cause);
     if (SessionLostHandler()) SessionLostHandler()();
 }
 
@@ -103,6 +106,7 @@ bool OperationScreen::Attempt(const QString& context, const std::function<void()
         return true;
     } catch (...) {
         LogCurrentError(context);
+        failureCause_ = ErrorCause(std::current_exception());
         return false;
     }
 }
@@ -111,8 +115,12 @@ bool OperationScreen::ReportOutcome(bool succeeded, const QString& doneText, con
     if (succeeded)
         ShowWarning(QString(), doneText, kColorBlue);
     else
-        ShowWarning(QString(), failedText);
+        ReportFailure(QString(), failedText);
     return succeeded;
+}
+
+void OperationScreen::ReportFailure(const QString& message1, const QString& message2) {
+    ShowFailure(message1, message2, failureCause_);
 }
 
 namespace {
@@ -150,7 +158,7 @@ bool OperationScreen::LoadUserList(QComboBox* list) {
     } catch (...) {
         // The screen still opens: a user typed by hand can be used.
         LogCurrentError(QStringLiteral("FillUserList"));
-        ShowWarning(QString(), OperationText::kUserListFailed);
+        ShowFailure(QString(), OperationText::kUserListFailed, ErrorCause(std::current_exception()));
         list->setEditText(QString());
         return false;
     }
@@ -181,7 +189,7 @@ void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user
 
 void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
     label->setToolTip(line);
-    label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideMiddle, label->width()));
+    label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, label->width()));
 }
 
 void OperationScreen::LightStepLabels(int messageCount, int titleCount, int litMessage, int litTitle) {

@@ -70,12 +70,18 @@ protected:
     // lets escape is logged and ends the run as well.
     void RunOperation(const std::function<void()>& operation);
 
-    // Runs one step of an operation; false when it raised, with the error logged to stderr.
-    static bool Attempt(const QString& context, const std::function<void()>& step);
+    // Runs one step of an operation; false when it raised, with the error logged to stderr (one
+    // line: number, source, description) and its description kept as the run's failure cause.
+    bool Attempt(const QString& context, const std::function<void()>& step);
+    // The cause the last failed step left ("" when every step of this run succeeded).
+    const QString& FailureCause() const { return failureCause_; }
 
     // The outcome of a run: the success text in blue, or the failure text in the box's design
-    // colour. Returns `succeeded`, so the caller remembers its inputs only after a success.
-    static bool ReportOutcome(bool succeeded, const QString& doneText, const QString& failedText);
+    // colour with the failure cause under it. Returns `succeeded`, so the caller remembers its
+    // inputs only after a success.
+    bool ReportOutcome(bool succeeded, const QString& doneText, const QString& failedText);
+    // A failed run's own two lines, with the failure cause under them.
+    void ReportFailure(const QString& message1, const QString& message2);
 
     // Text boxes and editable combo boxes, in the order given: their text emptied, or trimmed of
     // leading and trailing blanks and written back.
@@ -92,8 +98,9 @@ protected:
     // Puts the remembered user into the box when the list holds exactly that name (case counts).
     static bool PresetListedUser(QComboBox* list, const QString& user);
 
-    // The running utility's latest output line on the panel's label (runs of blanks made one,
-    // elided to its width; the whole line as tool tip); an empty line clears it.
+    // The running utility's latest output line on the panel's label (runs of blanks made one; the
+    // start kept and the end elided to its width, since the start says what the utility is doing;
+    // the whole line as tool tip); an empty line clears it.
     static void ShowToolOutput(QLabel* label, const QString& line);
 
     // Colours a step panel: of lblMessage_0.. and lblTitle_0.. the lit ones (index, -1 for none)
@@ -110,6 +117,7 @@ private:
     QPoint panelShown_;
     QPoint panelHidden_;
     bool running_ = false;
+    QString failureCause_;
 };
 
 namespace OperationText {

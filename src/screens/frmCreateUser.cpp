@@ -131,7 +131,7 @@ void frmCreateUser::CreateSimilarUser(const CreateUserInputs& inputs) {
         const bool created = RunCreateUser(inputs);
         objOracleControl.reset();
         if (!created) {
-            ShowWarning(QString(), CreateUserText::kFailed);
+            ReportFailure(QString(), CreateUserText::kFailed);
             return;
         }
         ShowWarning(QString(), CreateUserDone(inputs.toUser), kColorBlue);

@@ -75,7 +75,7 @@ void frmDropUser::Drop(const QString& user) {
             control.DropUser();
         });
         if (!dropped) {
-            ShowWarning(QString(), DropUserFailed(user));
+            ReportFailure(QString(), DropUserFailed(user));
             return;
         }
         ShowWarning(QString(), DropUserDone(user), kColorBlue);

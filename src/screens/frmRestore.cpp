@@ -167,11 +167,31 @@ void frmRestore::Restore(const RestoreInputs& inputs) {
         const RestoreOutcome outcome = restore.Run(
             *objOracleControl, {gHostString, inputs.user, inputs.password, inputs.dumpFile, inputs.tool, QString()});
         objOracleControl.reset();
-        ReportOutcome(outcome, inputs);
+        ShowOutcome(outcome, inputs);
     });
 }
 
-void frmRestore::ReportOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs) {
+namespace {
+
+// Why a restore did not end restored, for the line under the screen's message: the cause the
+// restore named for a person, then the errors' own descriptions (the database's ORA line, the
+// utility's error line and its log file), each once.
+QString OutcomeCause(const RestoreOutcome& outcome) {
+    QStringList lines;
+    if (!outcome.cause.isEmpty()) lines << outcome.cause;
+    for (const auto& error : {outcome.error, outcome.putBackError})
+        if (error && !lines.contains(error->description().trimmed())) lines << error->description().trimmed();
+    return lines.join('\n');
+}
+
+// A user that another program keeps connected is the one failure the screen names itself.
+bool UserConnectedElsewhere(const RestoreOutcome& outcome) {
+    return outcome.error && outcome.error->description().contains(QStringLiteral("ORA-01940"));
+}
+
+}  // namespace
+
+void frmRestore::ShowOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs) {
     for (const auto& error : {outcome.error, outcome.putBackError})
         if (error) LogError(QStringLiteral("復元"), std::make_exception_ptr(*error));
     switch (outcome.result) {
@@ -182,14 +202,13 @@ void frmRestore::ReportOutcome(const RestoreOutcome& outcome, const RestoreInput
         return;
     case RestoreOutcome::Refused:
     case RestoreOutcome::Stopped:
-        // A failure of CreateUser names no cause of its own: the screen's line stands for all.
-        ShowWarning(outcome.cause.isEmpty() ? RestoreText::kUserConnected : outcome.cause,
-                    RestoreText::kRestoreStopped);
+        ShowFailure(UserConnectedElsewhere(outcome) ? RestoreText::kUserConnected : QString(),
+                    RestoreText::kRestoreStopped, OutcomeCause(outcome));
         if (QWidget* field = InputField(outcome.input)) field->setFocus();
         return;
     case RestoreOutcome::PutBack:
     case RestoreOutcome::NotPutBack:
-        ShowWarning(RestoreText::kRestoreFailed, outcome.cause);
+        ShowFailure(QString(), RestoreText::kRestoreFailed, OutcomeCause(outcome));
         return;
     }
 }

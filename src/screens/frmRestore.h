@@ -51,7 +51,8 @@ private:
     void AdvanceStep();
     void ShowStep();
     void Restore(const RestoreInputs& inputs);
-    void ReportOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs);
+    // The restore's result box, the failure's error logged; the focus on the input to correct.
+    void ShowOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs);
     QWidget* InputField(RestoreInput input) const;  // the control of an input, none for None
     void RememberInputs(const RestoreInputs& inputs);
     QLabel* StepLabel(int index) const;

@@ -3,6 +3,7 @@
 #include "ui_frmSelectConnect.h"
 
 #include "ConnectionList.h"
+#include "ErrorLog.h"
 #include "Msg_Warning.h"
 #include "WindowHelpers.h"
 #include "basIniControl.h"
@@ -162,7 +163,9 @@ void frmSelectConnect::cmdConnect_Click() {
     try {
         OraOpen();
     } catch (...) {
-        ShowWarning(QString(), kConnectFailed);
+        // The fixed message, and under it the database's own reason (ORA-01017, ORA-12154 ...).
+        LogCurrentError(QStringLiteral("OraOpen"));
+        ShowFailure(QString(), kConnectFailed, ErrorCause(std::current_exception()));
         return;
     }
     canceled_ = false;

@@ -34,6 +34,18 @@ QString ErrorLine(const QString& context, const std::exception_ptr& error) {
     return context + QStringLiteral(": ") + detail;
 }
 
+QString ErrorCause(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const RaisedError& raised) {
+        return raised.description().trimmed();
+    } catch (const std::exception& other) {
+        return QString::fromUtf8(other.what()).trimmed();
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
 void LogError(const QString& context, const std::exception_ptr& error) {
     const QByteArray line = ErrorLine(context, error).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);

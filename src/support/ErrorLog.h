@@ -15,6 +15,11 @@
 // Other exceptions give their what() text, anything else "unknown error".
 QString ErrorLine(const QString& context, const std::exception_ptr& error);
 
+// What a screen shows under its failure message: the error's own description as it came (the
+// database's "ORA-01017: ..." line, a utility's error line and its log file); for other exceptions
+// their what() text.
+QString ErrorCause(const std::exception_ptr& error);
+
 // Writes ErrorLine to standard error.
 void LogError(const QString& context, const std::exception_ptr& error);
 // LogError for the exception being handled. Call only inside a catch block.

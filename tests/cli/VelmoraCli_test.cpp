@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         dumps = dir.path() + "/dumps";
         QDir().mkpath(dumps);
-        CreateSampleScott(db);
+        db.createScott({"CREATE VIEW", "CREATE SYNONYM"});
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
         ASSERT_TRUE(ExportWithUtility(kBin, db.host(), "SCOTT", dumpFile, dir.file("exp.log")));
         dumpState = State();

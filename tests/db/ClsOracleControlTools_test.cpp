@@ -12,16 +12,18 @@
 
 namespace {
 
-// A utility stand-in that records its arguments (one a line) beside itself, prints two lines and
-// ends with the given exit status.
+// A utility stand-in that records its arguments (one a line) beside itself, prints two lines (and,
+// ending with 0, the closing line of a successful run) and ends with the given exit status.
 class FakeUtility {
 public:
     FakeUtility(const TempDir& dir, const QString& name, int exitCode) : dir_(dir) {
         path_ = dir.file(name);
         WriteFile(path_, QStringLiteral("#!/bin/sh\n"
                                         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1\"\n"
-                                        "echo working\necho 'last words'\nexit %2\n")
-                             .arg(argsFile(), QString::number(exitCode)).toUtf8());
+                                        "echo working\necho 'last words'\n%3exit %2\n")
+                             .arg(argsFile(), QString::number(exitCode),
+                                  exitCode == 0 ? "echo 'Import terminated successfully without warnings.'\n" : "")
+                             .toUtf8());
         QFile::setPermissions(path_, QFile::permissions(path_) | QFile::ExeOwner);
     }
     const QString& path() const { return path_; }
@@ -98,7 +100,7 @@ TEST_F(ClsOracleControlTools, DMPExport_StartsTheUtilityWithLogonOwnerFileAndLog
         ASSERT_TRUE(logMatch.hasMatch()) << args[3].toStdString();
         ExpectStamp(fileMatch.captured(1), before, after);
         ExpectStamp(logMatch.captured(1), before, after);
-        EXPECT_EQ(shown, (QStringList{"working", "last words"}));
+        EXPECT_EQ(shown, (QStringList{"working", "last words", "Import terminated successfully without warnings."}));
     }
 }
 
@@ -204,15 +206,16 @@ TEST_F(ClsOracleControlTools, RealUtilities_ExportThenImportIntoAnotherUser) {
     importer.DMPImport();
     EXPECT_EQ(db.rows("BLAKE/blake", "SELECT * FROM DEPT ORDER BY 1"), db.rows("SCOTT/tiger", "SELECT * FROM DEPT ORDER BY 1"));
 
-    // The same import again fails (the objects exist now), and so does a wrong password: both raise.
-    for (const QString& password : {QString("manager"), QString("wrong")}) {
+    // The same import again fails (the objects exist now), and so does a wrong password: both raise
+    // with the utility's own error line as the cause.
+    const std::pair<QString, QString> failures[] = {{"manager", "IMP-00015: "}, {"wrong", "ORA-01017: "}};
+    for (const auto& [password, cause] : failures) {
         gPassword = password;
         try {
             importer.DMPImport();
             ADD_FAILURE() << "no error with password " << password.toStdString();
         } catch (const RaisedError& error) {
-            EXPECT_TRUE(error.description().contains("IMP-00000: Import terminated unsuccessfully"))
-                << error.description().toStdString();
+            EXPECT_TRUE(error.description().startsWith(cause)) << error.description().toStdString();
             EXPECT_TRUE(error.description().contains(folder + "IMP_SCOTT@")) << error.description().toStdString();
         }
     }

@@ -103,10 +103,11 @@ protected:
         RegisterOraComponent(kOraSessionProgId, [this] { return std::make_shared<FaultySession>(fault); });
     }
 
+    // The step's text, and under it the database's error line when one made the step fail.
     void ExpectCreateUserError(const RaisedError& error, int step, const QString& description) {
         EXPECT_EQ(error.number(), 0x80040000LL + 1000 + step);
         EXPECT_EQ(error.source(), "CreateUser");
-        EXPECT_EQ(error.description(), description);
+        EXPECT_EQ(error.description().section('\n', 0, 0), description);
         ASSERT_FALSE(events.isEmpty());
         EXPECT_EQ(events.back(), "Initialize");
         EXPECT_EQ(events.count("Initialize"), 1);
@@ -184,7 +185,9 @@ TEST_F(UserOperations, WrongPassword_StopsAtLogon) {
     control.FromPassword = "wrong";
     control.ToUser = "NEWU";
     control.ToPassword = "pw";
-    ExpectCreateUserError(Run(&ClsOracleControl::CreateUser), 1, QStringLiteral("Ｏｒａｃｌｅへの接続に失敗"));
+    const RaisedError error = Run(&ClsOracleControl::CreateUser);
+    ExpectCreateUserError(error, 1, QStringLiteral("Ｏｒａｃｌｅへの接続に失敗"));
+    EXPECT_EQ(error.description().section('\n', 1), "ORA-01017: invalid username/password; logon denied");
     EXPECT_EQ(events, ProgressThenInitialize(0));
     EXPECT_FALSE(UserExists("NEWU"));
 }

@@ -10,6 +10,7 @@
 #include "RestoreFixtures.h"
 #include "basOraCommon.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,7 +36,8 @@ protected:
         gPassword = "manager";
         dumps = dir.path() + "/dumps";
         QDir().mkpath(dumps);
-        CreateSampleScott(db);
+        db.createScott({"CREATE VIEW", "CREATE SYNONYM"});
+        db.run("SCOTT/tiger", {"CREATE INDEX EMP_DEPTNO_IX ON EMP (DEPTNO)"});
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
         Export("SCOTT", dumpFile);
         dumpState = Snapshot();
@@ -94,6 +96,11 @@ TEST_F(UserRestoreTest, DoubtsBeforeTheRun_RefuseItWithTheirCauseAndChangeNothin
     WriteFile(dumps + "/not-a-dump.DMP", "EXPORT:V01.00.00 but only text\n");
     QByteArray whole = ReadFile(dumpFile);
     WriteFile(dumps + "/SCOTT@TESTDB_truncated.DMP", whole.left(whole.size() / 2));  // dump_truncated
+    QByteArray flipped = whole;
+    const qsizetype row = flipped.indexOf("ACCOUNTING");  // a byte of DEPT's row data
+    ASSERT_GT(row, 0);
+    flipped[row] = 'a';
+    WriteFile(dumps + "/SCOTT@TESTDB_flipped.DMP", flipped);
     WriteFile(dir.file("twins/SCOTT.DMP"), whole);
     WriteFile(dir.file("twins/scott.dmp"), whole);
     db.createUser("HR", "hr");
@@ -113,6 +120,8 @@ TEST_F(UserRestoreTest, DoubtsBeforeTheRun_RefuseItWithTheirCauseAndChangeNothin
         {"another owner's dump", dumps + "/HR@TESTDB_20240101120000.DMP", imp, "SCOTT", RestoreInput::DumpFile,
          RestoreCause::DumpOfOtherUser("HR")},
         {"damaged dump", dumps + "/SCOTT@TESTDB_truncated.DMP", imp, "SCOTT", RestoreInput::DumpFile,
+         RestoreCause::kDumpDamaged},
+        {"one byte of row data changed", dumps + "/SCOTT@TESTDB_flipped.DMP", imp, "SCOTT", RestoreInput::DumpFile,
          RestoreCause::kDumpDamaged},
         {"not a dump", dumps + "/not-a-dump.DMP", imp, "SCOTT", RestoreInput::DumpFile, RestoreCause::kNotADump},
         {"names differing in case only", dir.file("twins/Scott.dmp"), imp, "SCOTT", RestoreInput::DumpFile,
@@ -204,6 +213,50 @@ TEST_F(UserRestoreTest, SafetyExportFailing_StopsBeforeTheDrop) {
     EXPECT_EQ(progress, 4) << "stopped after reading the user, before the drop";
     EXPECT_EQ(Snapshot(), current);
     EXPECT_EQ(SafetyFiles().filter(".DMP"), QStringList());
+}
+
+// Run only as the child of the test below: a restore whose import utility kills this process.
+TEST(UserRestoreChild, RestoreKilledDuringTheImport) {
+    const QString dump = qEnvironmentVariable("VELMORA_TEST_KILLED_RESTORE_DUMP");
+    if (dump.isEmpty()) GTEST_SKIP() << "started by ProgramKilledDuringTheImport_LeavesTheSafetyDumpBesideTheDump";
+    gHostString = "TESTDB";
+    gUserName = "SYSTEM";
+    gPassword = "manager";
+    ClsOracleControl control;
+    UserRestore restore;
+    restore.Run(control, {"TESTDB", "SCOTT", "tiger", dump, qEnvironmentVariable("VELMORA_TEST_KILLED_RESTORE_TOOL"), {}});
+    ADD_FAILURE() << "the restore was not killed";
+}
+
+TEST_F(UserRestoreTest, ProgramKilledDuringTheImport_LeavesTheSafetyDumpBesideTheDump) {
+    // The import utility's stand-in kills the program that started it, as a person ending it would.
+    const QString killer = WriteFile(dir.file("killer/imp"),
+                                     QStringLiteral("#!/bin/sh\n"
+                                                    "case \" $* \" in *\" SHOW=Y \"*) exec \"%1/imp\" \"$@\";; esac\n"
+                                                    "kill -9 $PPID\nexit 1\n").arg(kBin).toUtf8());
+    QFile::setPermissions(killer, QFile::permissions(killer) | QFile::ExeOwner);
+    QFile::link(kBin + "/exp", dir.file("killer/exp"));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();  // VELMORA_DATA included
+    environment.insert("VELMORA_TEST_KILLED_RESTORE_DUMP", dumpFile);
+    environment.insert("VELMORA_TEST_KILLED_RESTORE_TOOL", killer);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UserRestoreChild.*"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+
+    const QStringList safety = QDir(dumps).entryList({"SCOTT@TESTDB_*_safety.DMP"}, QDir::Files);
+    ASSERT_EQ(safety.size(), 1) << QDir(dumps).entryList().join(", ").toStdString();
+    // It holds the user as it was before the restore: imported by hand, it gives that state back.
+    QProcess imp;
+    imp.setStandardOutputFile(QProcess::nullDevice());
+    imp.start(kBin + "/imp", {"system/manager@TESTDB", "file=" + dumps + "/" + safety.front(), "fromuser=SCOTT",
+                              "touser=SCOTT", "log=" + dir.file("by-hand.log")});
+    ASSERT_TRUE(imp.waitForFinished(120000));
+    EXPECT_EQ(imp.exitCode(), 0);
+    EXPECT_EQ(Snapshot(), current);
 }
 
 TEST(UserRestoreNames, SafetyDumpLiesBesideTheDumpAndExportToolBesideTheImportTool) {

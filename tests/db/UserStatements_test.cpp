@@ -230,7 +230,9 @@ TEST_F(ScriptedCreateUser, ThirdPrivilegeFails_StopsThereAndNamesIt) {
     const RaisedError error = Run();
     EXPECT_EQ(error.number(), 0x800403EF);
     EXPECT_EQ(error.source(), "CreateUser");
-    EXPECT_EQ(error.description(), QStringLiteral("システム権限 CREATE TABLE の付加に失敗しました。"));
+    // The step's text, the statement's own error under it.
+    EXPECT_EQ(error.description().section('\n', 0, 0), QStringLiteral("システム権限 CREATE TABLE の付加に失敗しました。"));
+    EXPECT_FALSE(error.description().section('\n', 1).isEmpty());
     EXPECT_FALSE(script.log.contains("execute GRANT CONNECT TO NEWU"));
     EXPECT_FALSE(script.log.contains("execute DROP USER SCOTT CASCADE"));
     EXPECT_EQ(script.log.count("Progress"), 5);  // steps 1, 2, 3, 4 and 6

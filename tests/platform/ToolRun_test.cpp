@@ -8,6 +8,8 @@
 
 namespace {
 
+const QByteArray kSuccessLine = "echo 'Import terminated successfully with warnings.'\n";
+
 // A shell script standing in for a utility; the body follows "#!/bin/sh".
 QString FakeTool(const TempDir& dir, const QString& name, const QByteArray& body) {
     const QString path = dir.file(name);
@@ -30,40 +32,54 @@ RaisedError RunExpectingError(const QString& program, const QStringList& argumen
 
 TEST(ToolRun, SuccessfulTool_ReturnsAndHandsOverEveryLineInOrder) {
     TempDir dir;
-    const QString tool = FakeTool(dir, "ok tool", "echo one\nprintf 'two\\r\\n\\nthree'\nexit 0\n");
+    const QString tool = FakeTool(dir, "ok tool",
+                                  "echo one\nprintf 'two\\r\\n\\nExport terminated successfully without warnings.'\nexit 0\n");
     QStringList lines;
     RunToolAndWait(tool, {}, {}, "DMPExport", [&](const QString& line) { lines << line; });
-    EXPECT_EQ(lines, (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(lines, (QStringList{"one", "two", "Export terminated successfully without warnings."}));
 }
 
 TEST(ToolRun, ArgumentsWithBlanks_ReachTheToolWhole) {
     TempDir dir;
-    const QString tool = FakeTool(dir, "args", "for a in \"$@\"; do echo \"[$a]\"; done\n");
+    const QString tool = FakeTool(dir, "args", "for a in \"$@\"; do echo \"[$a]\"; done\n" + kSuccessLine);
     QStringList lines;
     RunToolAndWait(tool, {"sys/pw@DB", "file=/my dumps/a b.DMP", "Log=/x y/IMP.log"}, {}, "DMPImport",
                    [&](const QString& line) { lines << line; });
+    lines.removeLast();
     EXPECT_EQ(lines, (QStringList{"[sys/pw@DB]", "[file=/my dumps/a b.DMP]", "[Log=/x y/IMP.log]"}));
 }
 
-TEST(ToolRun, Failures_RaiseWithLastLineAndLogFile) {
+TEST(ToolRun, Failures_RaiseWithTheirCauseAndTheLogFileOnItsOwnLine) {
     TempDir dir;
-    struct Case { const char* name; QByteArray body; const char* lastLine; };
+    struct Case { const char* name; QByteArray body; const char* cause; };
     const Case cases[] = {
-        {"exit 1 after output", "echo line 1\necho line 2\necho 'IMP-00000: Import terminated unsuccessfully'\nexit 1\n",
+        {"error line before the closing line",
+         "echo 'IMP-00010: not a valid export file, header failed verification'\n"
+         "echo 'IMP-00000: Import terminated unsuccessfully'\nexit 1\n",
+         "IMP-00010: not a valid export file, header failed verification"},
+        {"only the closing line", "echo 'IMP-00000: Import terminated unsuccessfully'\nexit 1\n",
          "IMP-00000: Import terminated unsuccessfully"},
-        {"exit 3 without output", "exit 3\n", nullptr},
-        {"crash", "echo before crash\nkill -SEGV $$\n", "before crash"},
+        {"exit 3 without output", "exit 3\n", "exit 3 without output が何も出力せずに終了しました (終了コード 3)"},
+        {"crash", "echo before crash\nkill -SEGV $$\n", "crash が異常終了しました。 before crash"},
+        // Exit status 0 alone is no import: the closing line must say the run succeeded.
+        {"exit 0 without output", "exit 0\n", "exit 0 without output が何も出力せずに終了しました (終了コード 0)"},
+        {"exit 0 after usage", "echo 'Keyword  Description (Default)'\nexit 0\n", "Keyword  Description (Default)"},
+        {"success line then exit 1", kSuccessLine + "exit 1\n", "Import terminated successfully with warnings."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RaisedError error = RunExpectingError(FakeTool(dir, c.name, c.body));
         EXPECT_EQ(error.number(), kProgramError);
         EXPECT_EQ(error.source(), "DMPImport");
-        EXPECT_TRUE(error.description().contains("/logs/IMP_X.log")) << error.description().toStdString();
-        if (c.lastLine) {
-            EXPECT_TRUE(error.description().contains(c.lastLine)) << error.description().toStdString();
-        }
+        EXPECT_EQ(error.description(), QString::fromUtf8(c.cause) + "\nログ: /logs/IMP_X.log");
     }
+}
+
+TEST(ToolRun, ClosingLines_OnlyASuccessfulTerminationCounts) {
+    EXPECT_TRUE(ReportsSuccess("Export terminated successfully without warnings."));
+    EXPECT_TRUE(ReportsSuccess("Import terminated successfully with warnings."));
+    EXPECT_FALSE(ReportsSuccess("IMP-00000: Import terminated unsuccessfully"));
+    EXPECT_FALSE(ReportsSuccess("About to export specified users ..."));
 }
 
 TEST(ToolRun, ToolThatCannotStart_Raises) {
@@ -73,6 +89,8 @@ TEST(ToolRun, ToolThatCannotStart_Raises) {
         SCOPED_TRACE(program.toStdString());
         const RaisedError error = RunExpectingError(program);
         EXPECT_EQ(error.number(), kProgramError);
+        EXPECT_TRUE(error.description().contains("を起動できません: ")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().endsWith("\nログ: /logs/IMP_X.log")) << error.description().toStdString();
     }
 }
 
@@ -81,17 +99,17 @@ TEST(ToolRun, EventsAreProcessedWhileTheToolRuns) {
     // loop running (the windows repaint) instead of blocking it.
     TempDir dir;
     const QString flag = dir.file("flag");
-    const QString tool = FakeTool(dir, "waits", "while [ ! -f \"$1\" ]; do sleep 0.01; done\necho seen\n");
+    const QString tool = FakeTool(dir, "waits", "while [ ! -f \"$1\" ]; do sleep 0.01; done\necho seen\n" + kSuccessLine);
     QTimer::singleShot(0, [&] { WriteFile(flag, "x"); });
     QStringList lines;
     RunToolAndWait(tool, {flag}, {}, "DMPExport", [&](const QString& line) { lines << line; });
-    EXPECT_EQ(lines, QStringList{"seen"});
+    EXPECT_EQ(lines.first(), "seen");
 }
 
 TEST(ToolRun, ToolReadingStandardInput_SeesEndOfInputAtOnce) {
     TempDir dir;
-    const QString tool = FakeTool(dir, "reads", "if read answer; then echo \"got $answer\"; exit 1; fi\necho eof\n");
+    const QString tool = FakeTool(dir, "reads", "if read answer; then echo \"got $answer\"; exit 1; fi\necho eof\n" + kSuccessLine);
     QStringList lines;
     RunToolAndWait(tool, {}, {}, "DMPExport", [&](const QString& line) { lines << line; });
-    EXPECT_EQ(lines, QStringList{"eof"});
+    EXPECT_EQ(lines.first(), "eof");
 }

@@ -210,6 +210,8 @@ TEST_F(TransferScreens, Export_FailingToolOrAnswerNo_WritesNoSettingsAndSaysSo) 
     });
     EXPECT_EQ(boxes.Lines2(), (QStringList{ExportQuestion("SCOTT"), ExportQuestion("SCOTT"), ExportText::kFailed}));
     EXPECT_FALSE(boxes.seen.back().blue);
+    EXPECT_TRUE(boxes.seen.back().cause.startsWith("exp-00000: terminated unsuccessfully\nログ: " + dumps + "/EXP_SCOTT@"))
+        << boxes.seen.back().cause.toStdString();
     EXPECT_TRUE(FilesIn(dumps).filter(".DMP").isEmpty());
     EXPECT_EQ(ExportSettings(), (QStringList{"before", "before", ""}));
     EXPECT_NE(gOraDatabase, nullptr);
@@ -280,6 +282,7 @@ TEST_F(TransferScreens, Import_IntoAnotherUser_GivesItTheSourceRows_RemembersInp
     EXPECT_EQ(boxes.seen[0].line2, QString::fromUtf8("ﾕｰｻﾞｰ[ ADAMS ]にｲﾝﾎﾟｰﾄしますか？"));
     EXPECT_EQ(boxes.seen[1].line2, QString::fromUtf8("ｲﾝﾎﾟｰﾄが終了しました"));
     EXPECT_TRUE(boxes.seen[1].blue);
+    EXPECT_EQ(boxes.seen[1].cause, "");
     EXPECT_EQ(Table("ADAMS/pw", "DEPT"), Table("SCOTT/tiger", "DEPT"));
     EXPECT_EQ(Table("ADAMS/pw", "EMP"), Table("SCOTT/tiger", "EMP"));
     EXPECT_EQ(FilesIn(dumps).filter(QRegularExpression("^IMP_SCOTT@TESTDB_\\d{14}\\.log$")).size(), 1);
@@ -322,39 +325,58 @@ TEST_F(TransferScreens, Import_RefusedInputs_ShowTheirMessageAndMoveTheFocus) {
     EXPECT_EQ(gOraDatabase, session);
 }
 
-TEST_F(TransferScreens, Import_FailedRunsAndAnsweringNo_ChangeNoSettingsAndSaySo) {
+TEST_F(TransferScreens, Import_FailedRuns_SayWhyUnderTheMessage_AndChangeNoSettings) {
     const QString dump = ExportedScott();
     db.createUser("ADAMS", "pw");
     QByteArray bytes = ReadFile(dump);
     const QString truncated = WriteFile(dumps + "/SCOTT@TESTDB_truncated.DMP", bytes.left(bytes.size() / 2));
+    const QString notADump = WriteFile(dumps + "/SCOTT@TESTDB_text.DMP", "just some text\n");
     const QString badTool = FailingTool(appDir.path(), "imp");
+    const QString notExecutable = WriteFile(appDir.path() + "/imp.sh", "#!/bin/sh\nexit 0\n");
+    const QString dumpLog = "\nログ: " + dumps + "/IMP_";
     WriteSettings({{SettingKeys::kImportExe, "before"}, {SettingKeys::kImportFromUser, "BEFORE"}});
+    // The cause is the utility's own error line, then the log file; "" for no failure box.
     const struct {
         const char* name;
-        QString dump, tool, answer, outcome;
+        QString dump, from, tool, answer, outcome, cause, log;
     } runs[] = {
-        {"answered no", dump, kBin + "/imp", "cmdCancel", ""},
-        {"damaged dump", truncated, kBin + "/imp", "cmdOK", ImportText::kFailed},
-        {"failing tool", dump, badTool, "cmdOK", ImportText::kFailed},
+        {"answered no", dump, "SCOTT", kBin + "/imp", "cmdCancel", "", "", ""},
+        {"damaged dump", truncated, "SCOTT", kBin + "/imp", "cmdOK", ImportText::kFailed,
+         "IMP-00009: abnormal end of export file", dumpLog},
+        {"not a dump", notADump, "SCOTT", kBin + "/imp", "cmdOK", ImportText::kFailed,
+         "IMP-00010: not a valid export file, header failed verification", dumpLog},
+        {"owner mismatch", dump, "ADAMS", kBin + "/imp", "cmdOK", ImportText::kFailed,
+         "IMP-00034: Warning: FromUser \"ADAMS\" not found in export file", dumpLog},
+        {"failing tool", dump, "SCOTT", badTool, "cmdOK", ImportText::kFailed, "imp-00000: terminated unsuccessfully",
+         dumpLog},
+        {"exits 0 without importing", dump, "SCOTT", "/bin/true", "cmdOK", ImportText::kFailed,
+         "true が何も出力せずに終了しました (終了コード 0)", dumpLog},
+        {"cannot start", dump, "SCOTT", notExecutable, "cmdOK", ImportText::kFailed, "imp.sh を起動できません: ",
+         dumpLog},
     };
     for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
         ModalAnswerer boxes;
         boxes.Plan({run.answer});
         WithImport([&](frmImport& screen) {
             TypeInto(Edit(screen, "txtDMPFile"), run.dump);
+            TypeInto(Edit(screen, "txtFromUser"), run.from);
             TypeInto(Edit(screen, "cboToUser"), "ADAMS");
             TypeInto(Edit(screen, "txtImport"), run.tool);
             Click(screen, "cmdGo");
         });
         QStringList expected{ImportQuestion("ADAMS")};
         if (!run.outcome.isEmpty()) expected << run.outcome;
-        EXPECT_EQ(boxes.Lines2(), expected) << run.name;
+        EXPECT_EQ(boxes.Lines2(), expected);
         if (!run.outcome.isEmpty()) {
-            EXPECT_FALSE(boxes.seen.back().blue) << run.name;
+            const QString cause = boxes.seen.back().cause;
+            EXPECT_FALSE(boxes.seen.back().blue);
+            EXPECT_TRUE(cause.startsWith(run.cause)) << cause.toStdString();
+            EXPECT_TRUE(cause.contains(run.log)) << cause.toStdString();
         }
-        EXPECT_EQ(ImportSettings(), (QStringList{"before", "", "BEFORE", ""})) << run.name;
-        EXPECT_TRUE(db.rows("ADAMS/pw", "select TABLE_NAME from user_tables").empty()) << run.name;
-        EXPECT_NE(gOraDatabase, nullptr) << run.name;
+        EXPECT_EQ(ImportSettings(), (QStringList{"before", "", "BEFORE", ""}));
+        EXPECT_TRUE(db.rows("ADAMS/pw", "select TABLE_NAME from user_tables").empty());
+        EXPECT_NE(gOraDatabase, nullptr);
     }
 }
 
@@ -480,6 +502,8 @@ TEST_F(TransferScreens, SessionThatCannotBeReopened_LeavesTheMainWindowNotConnec
         Click(screen, "cmdGo");
     });
     EXPECT_EQ(boxes.Lines2(), (QStringList{ExportQuestion("SCOTT"), ExportText::kDone, OperationText::kReopenFailed}));
+    EXPECT_EQ(boxes.seen[1].cause, "");
+    EXPECT_EQ(boxes.seen[2].cause, "ORA-01017: invalid username/password; logon denied");
     EXPECT_EQ(gOraDatabase, nullptr);
     EXPECT_EQ(window.findChild<QLabel*>("lblSession")->text(), kNotConnectedCaption);
     EXPECT_FALSE(window.findChild<QMenu*>("mnuEditR")->menuAction()->isEnabled());

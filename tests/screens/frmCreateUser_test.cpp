@@ -120,6 +120,7 @@ TEST_F(CreateUserScreen, NewUser_LogsOnWithTheReferencePrivilegesRolesAndTablesp
 
     EXPECT_EQ(boxes.Lines2(), (QStringList{CreateUserQuestion("NEWUSER"), CreateUserDone("NEWUSER")}));
     EXPECT_TRUE(boxes.seen[1].blue);
+    EXPECT_EQ(boxes.seen[1].cause, "");
     EXPECT_EQ(steps, (QStringList{"m0", "m1+t0", "m2+t0", "m3+t0", "m4+t1", "m5+t1", "m6+t1"}));
     EXPECT_EQ(litAfterRun, "m6+t1") << "the panel keeps its colours after the run";
 
@@ -201,13 +202,17 @@ TEST_F(CreateUserScreen, FailedClone_ShowsTheFailureMessageAndKeepsTheSettings) 
     const QStringList settings = Settings();
     const Grants adams = GrantsOf("ADAMS");
     struct Case {
-        QString from, fromPassword, to;
+        QString from, fromPassword, to, cause;  // the cause shown under the message
     };
     const Case cases[] = {
-        {"SCOTT", "wrong", "NEWUSER"},  // the reference user's logon is refused
-        {"scott", "tiger", "NEWUSER"},  // a lower-case name matches no dictionary row
-        {"SCOTT", "tiger", "ADAMS"},    // the new user exists already
-        {"SCOTT", "tiger", "NEW USER"},  // no simple name: nothing is built from it
+        // the reference user's logon is refused
+        {"SCOTT", "wrong", "NEWUSER", "Ｏｒａｃｌｅへの接続に失敗\nORA-01017: invalid username/password; logon denied"},
+        // a lower-case name matches no dictionary row
+        {"scott", "tiger", "NEWUSER", "テーブルスペース名、一時テーブルスペース名の取得に失敗\nOIP-04098: there is no current row"},
+        // the new user exists already
+        {"SCOTT", "tiger", "ADAMS", "ユーザ ADAMS の作成に失敗\nORA-01920: user name 'ADAMS' conflicts with another user or role name"},
+        // no simple name: nothing is built from it
+        {"SCOTT", "tiger", "NEW USER", "Ｏｒａｃｌｅへの接続に失敗"},
     };
     ModalAnswerer boxes;
     WithCreateUserScreen([&](frmCreateUser& screen) {
@@ -217,6 +222,7 @@ TEST_F(CreateUserScreen, FailedClone_ShowsTheFailureMessageAndKeepsTheSettings) 
             ASSERT_EQ(boxes.seen.size(), 2u) << c.from.toStdString();
             EXPECT_EQ(boxes.seen[1].line2, CreateUserText::kFailed) << c.from.toStdString();
             EXPECT_FALSE(boxes.seen[1].blue);
+            EXPECT_EQ(boxes.seen[1].cause, c.cause);
             EXPECT_GE(ChildOf<QGroupBox>(screen, "fraMessage")->y(), screen.height());
             EXPECT_NE(gOraDatabase, nullptr);
             // The inputs stay as they were for a second try.

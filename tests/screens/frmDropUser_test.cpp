@@ -110,14 +110,17 @@ TEST_F(DropUserScreen, RefusedDrops_EndInTheFailureMessage_AndTheListStaysUsable
     LogIn("OPERATOR", "op");
     SessionHolder other(kBin + "/localdb", "TESTDB", "SCOTT/tiger");
     ASSERT_TRUE(other.ready());
-    const QString refused[] = {"SYS",       // built-in accounts
-                               "SYSTEM",
-                               "OPERATOR",  // the program's own login
-                               "SCOTT",   // connected from another program
-                               "NOBODY"};  // no such user
+    // Each refusal names its cause under the message.
+    const std::pair<QString, QString> refused[] = {
+        {"SYS", "ORA-28014: cannot drop administrative users"},  // built-in accounts
+        {"SYSTEM", "ORA-28014: cannot drop administrative users"},
+        {"OPERATOR", "ORA-01940: cannot drop a user that is currently connected"},  // the program's own login
+        {"SCOTT", "ORA-01940: cannot drop a user that is currently connected"},     // connected elsewhere
+        {"NOBODY", "ORA-01918: user 'NOBODY' does not exist"},
+    };
     ModalAnswerer boxes;
     WithDropUserScreen([&](frmDropUser& screen) {
-        for (const QString& user : refused) {
+        for (const auto& [user, cause] : refused) {
             boxes.seen.clear();
             boxes.Plan({"cmdOK", "cmdOK", "cmdOK"});  // yes to both questions
             Run(screen, user);
@@ -125,6 +128,7 @@ TEST_F(DropUserScreen, RefusedDrops_EndInTheFailureMessage_AndTheListStaysUsable
             EXPECT_EQ(boxes.seen[1].line1, CascadeLine1(user));
             EXPECT_EQ(boxes.seen[2].line2, DropUserFailed(user));
             EXPECT_FALSE(boxes.seen[2].blue);
+            EXPECT_EQ(boxes.seen[2].cause, cause);
             EXPECT_NE(gOraDatabase, nullptr);
         }
         boxes.seen.clear();
@@ -132,6 +136,7 @@ TEST_F(DropUserScreen, RefusedDrops_EndInTheFailureMessage_AndTheListStaysUsable
         list->setCurrentIndex(list->findText("ADAMS"));
         QTest::mouseClick(ChildOf<QPushButton>(screen, "cmdGo"), Qt::LeftButton);
         EXPECT_EQ(boxes.Lines2(), (QStringList{DropUserQuestion("ADAMS"), DropUserDone("ADAMS")}));
+        EXPECT_EQ(boxes.seen[1].cause, "");
     });
     EXPECT_TRUE(UserExists("SYS"));
     EXPECT_TRUE(UserExists("SYSTEM"));

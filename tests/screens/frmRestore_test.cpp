@@ -71,7 +71,8 @@ protected:
         SetAppPath(appDir.path());
         dumps = appDir.path() + "/dumps";
         QDir().mkpath(dumps);
-        CreateSampleScott(db);
+        // SCOTT: its own tablespaces, two roles, a few system privileges, two tables with rows.
+        db.createScott({"CREATE VIEW", "CREATE SYNONYM"});
         dumpFile = dumps + "/SCOTT@TESTDB_20240101120000.DMP";
         ASSERT_TRUE(ExportWithUtility(kBin, db.host(), "SCOTT", dumpFile, dumps + "/EXP.log"))
             << "export of the fixture failed";
@@ -180,7 +181,7 @@ TEST_F(RestoreScreen, Restore_BringsBackTablesRowsGrantsAndPassword_LightsEveryS
 
 // ---- Failures -------------------------------------------------------------------------------------
 
-TEST_F(RestoreScreen, WrongPassword_DropsNothingAndSaysTheRestoreWasStopped) {
+TEST_F(RestoreScreen, WrongPassword_DropsNothingAndSaysTheRestoreWasStoppedWithTheDatabasesReason) {
     Damage();
     const State damaged = Snapshot("SCOTT");
     ModalAnswerer boxes;
@@ -188,15 +189,18 @@ TEST_F(RestoreScreen, WrongPassword_DropsNothingAndSaysTheRestoreWasStopped) {
     WithRestoreScreen([&](frmRestore& screen) { FillAndRun(screen, dumpFile, "SCOTT", "wrong"); });
 
     ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_EQ(boxes.seen[1].line1, QString::fromUtf8("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています"));
+    // Nobody is connected: the box must not say so.
+    EXPECT_EQ(boxes.seen[1].line1, "");
     EXPECT_EQ(boxes.seen[1].line2, QString::fromUtf8("復元を中止しました"));
+    EXPECT_TRUE(boxes.seen[1].cause.contains("ORA-01017: invalid username/password; logon denied"))
+        << boxes.seen[1].cause.toStdString();
     EXPECT_FALSE(boxes.seen[1].blue);
     EXPECT_EQ(Snapshot("SCOTT"), damaged);
     EXPECT_EQ(RestoreSettings(), (QStringList{kBin + "/imp", "", "", ""}));
     EXPECT_NE(gOraDatabase, nullptr);
 }
 
-TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped) {
+TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped_AndOnlyThisSaysSo) {
     Damage();
     const State damaged = Snapshot("SCOTT");
     SessionHolder other(kBin + "/localdb", "TESTDB", "SCOTT/tiger");
@@ -207,6 +211,8 @@ TEST_F(RestoreScreen, UserConnectedFromAnotherProgram_IsNotDropped) {
 
     EXPECT_EQ(boxes.Lines2(), (QStringList{RestoreQuestion("SCOTT"), QString::fromUtf8("復元を中止しました")}));
     EXPECT_EQ(boxes.seen.back().line1, QString::fromUtf8("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています"));
+    EXPECT_TRUE(boxes.seen.back().cause.contains("ORA-01940: cannot drop a user that is currently connected"))
+        << boxes.seen.back().cause.toStdString();
     EXPECT_EQ(Snapshot("SCOTT"), damaged);
     EXPECT_EQ(RestoreSettings()[2], "");
 }
@@ -226,25 +232,37 @@ TEST_F(RestoreScreen, CasesAsFound_RestoreTheRealFileOrKeepTheUsersTables) {
     const QString failingImport = WriteFailingImport(kBin, tools, dumpFile);
     QFile::link(kBin + "/exp", tools + "/exp");
 
+    const QString notExecutable = WriteFile(tools + "/imp.sh", "#!/bin/sh\nexit 0\n");
+    const QString exitsZero = WriteFile(tools + "/true", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(exitsZero, QFile::permissions(exitsZero) | QFileDevice::ExeOwner);
     const QString stopped = RestoreText::kRestoreStopped;
+    // Every failure box has an empty first line (nobody is connected) and its cause under the
+    // message: the restore's own words and the error line they stand on.
     const struct Case {
         const char* what;
         QString dump, tool;
-        QStringList line1, line2;  // of the boxes after the question (none when a check refuses)
-        const char* focus;         // "" when no field is at fault
+        QStringList line2;    // of the boxes after the question (none when a check refuses)
+        QStringList cause;    // what the last box's cause line holds; empty: no cause line
+        const char* focus;    // "" when no field is at fault
         bool restored;
     } cases[] = {
-        {"another owner's dump", hrDump, kBin + "/imp", {RestoreCause::DumpOfOtherUser("HR")}, {stopped},
+        {"another owner's dump", hrDump, kBin + "/imp", {stopped},
+         {RestoreCause::DumpOfOtherUser("HR"), "IMP-00034: Warning: FromUser \"SCOTT\" not found in export file"},
          "txtDMPFile", false},
-        {"damaged dump", truncated, kBin + "/imp", {RestoreCause::kDumpDamaged}, {stopped}, "txtDMPFile", false},
-        {"tool path ending in the separator", dumpFile, "/nonexistent/", {RestoreCause::kToolNotFound}, {stopped},
+        {"damaged dump", truncated, kBin + "/imp", {stopped}, {RestoreCause::kDumpDamaged, "IMP-00009: abnormal end of export file"}, "txtDMPFile", false},
+        {"tool path ending in the separator", dumpFile, "/nonexistent/", {stopped}, {RestoreCause::kToolNotFound},
          "txtImport", false},
-        {"folder as tool", dumpFile, kBin, {""}, {RestoreText::kBadTool}, "txtImport", false},
+        {"tool that cannot start", dumpFile, notExecutable, {stopped}, {RestoreCause::kToolNotExecutable}, "txtImport",
+         false},
+        {"tool that exits 0 without importing", dumpFile, exitsZero, {stopped},
+         {"true が何も出力せずに終了しました (終了コード 0)"}, "txtImport", false},
+        {"folder as tool", dumpFile, kBin, {RestoreText::kBadTool}, {}, "txtImport", false},
         {"import failing after the drop", dumpFile, failingImport, {RestoreText::kRestoreFailed},
-         {RestoreCause::PutBackDone("SCOTT")}, "", false},
-        {"dump typed in other letter case", dumps + "/scott@testdb_20240101120000.dmp", kBin + "/imp", {""},
-         {RestoreText::kRestoreDone}, "", true},
-        {"tool typed in other letter case", dumpFile, kBin + "/IMP", {""}, {RestoreText::kRestoreDone}, "", true},
+         {RestoreCause::PutBackDone("SCOTT"), "IMP-00017: following statement failed (fixture)\nログ: " + dumps + "/IMP_SCOTT@"},
+         "", false},
+        {"dump typed in other letter case", dumps + "/scott@testdb_20240101120000.dmp", kBin + "/imp",
+         {RestoreText::kRestoreDone}, {}, "", true},
+        {"tool typed in other letter case", dumpFile, kBin + "/IMP", {RestoreText::kRestoreDone}, {}, "", true},
     };
     Damage();
     for (const Case& c : cases) {
@@ -263,8 +281,11 @@ TEST_F(RestoreScreen, CasesAsFound_RestoreTheRealFileOrKeepTheUsersTables) {
         QStringList line1, line2;
         for (const SeenBox& box : boxes.seen)
             if (box.kind == "Msg_Warning") line1 << box.line1, line2 << box.line2;
-        EXPECT_EQ(line1, c.line1);
+        EXPECT_EQ(line1, QStringList(c.line2.size(), QString()));
         EXPECT_EQ(line2, c.line2);
+        const QString cause = boxes.seen.empty() ? QString() : boxes.seen.back().cause;
+        EXPECT_EQ(cause.isEmpty(), c.cause.isEmpty()) << cause.toStdString();
+        for (const QString& part : c.cause) EXPECT_TRUE(cause.contains(part)) << cause.toStdString();
         if (*c.focus) {
             EXPECT_EQ(focus, c.focus);
         }

@@ -23,13 +23,16 @@ namespace {
 const QString kTabs10 = QString(10, QChar('\t'));
 const QString kFailed = QStringLiteral("接続できませんでした");
 
-// Runs one step of a test; every message box that opens meanwhile is recorded (its two lines) and
-// answered with OK.
+// Runs one step of a test; every message box that opens meanwhile is recorded (its two lines, and
+// the cause under them when it shows one) and answered with OK.
 QList<QStringList> AnsweringWarnings(const std::function<void()>& step) {
     ModalAnswerer boxes;
     step();
     QList<QStringList> seen;
-    for (const SeenBox& box : boxes.seen) seen << QStringList{box.line1, box.line2};
+    for (const SeenBox& box : boxes.seen) {
+        seen << QStringList{box.line1, box.line2};
+        if (!box.cause.isEmpty()) seen.last() << box.cause;
+    }
     return seen;
 }
 
@@ -258,17 +261,23 @@ TEST_F(LoginDialog, DeletedRow_ReachesTheFileOnlyWhenTheListIsNextSaved) {
     EXPECT_EQ(Stored("Session", "LIST"), b + QChar(1) + BuildConnectionEntry("TESTDB", "SYSTEM", "manager"));
 }
 
-TEST_F(LoginDialog, FailedLogin_ShowsOneMessage_StaysOpen_WritesNothing) {
+TEST_F(LoginDialog, FailedLogin_ShowsOneMessageWithTheDatabasesReason_StaysOpen_WritesNothing) {
     struct Case {
         const char* user;
         const char* password;
         const char* host;
+        const char* cause;
     };
-    const Case cases[] = {{"SYSTEM", "wrong", "TESTDB"}, {"SYSTEM", "manager", "NOSUCHDB"}, {"SYSTEM", "", ""}};
+    const Case cases[] = {
+        {"SYSTEM", "wrong", "TESTDB", "ORA-01017: invalid username/password; logon denied"},
+        {"SYSTEM", "manager", "NOSUCHDB", "ORA-12154: TNS:could not resolve the connect identifier specified"},
+        {"SYSTEM", "", "TESTDB", "ORA-01017: invalid username/password; logon denied"},
+        {"SYSTEM", "", "", "ORA-12154: TNS:could not resolve the connect identifier specified"},
+    };
     Open();
     for (const Case& c : cases) {
         Fill(c.user, c.password, c.host, true);
-        EXPECT_EQ(ClickConnect(), QList<QStringList>{(QStringList{"", kFailed})}) << c.password << c.host;
+        EXPECT_EQ(ClickConnect(), QList<QStringList>{(QStringList{"", kFailed, c.cause})}) << c.password << c.host;
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.Canceled());
         EXPECT_EQ(gOraDatabase, nullptr);

@@ -51,8 +51,10 @@ void ModalAnswerer::Tick() {
     if (!IsMessageBox(window)) return;
     auto* line1 = window->findChild<QLabel*>(QStringLiteral("lblMessage_0"));
     auto* line2 = window->findChild<QLabel*>(QStringLiteral("lblMessage_1"));
+    auto* cause = window->findChild<QLabel*>(QStringLiteral("lblCause"));
     const SeenBox box{window->objectName(), line1->text(), line2->text(),
-                      line2->palette().color(QPalette::WindowText) == kBlue};
+                      line2->palette().color(QPalette::WindowText) == kBlue,
+                      cause && !cause->isHidden() ? cause->text() : QString()};
     seen.push_back(box);
     const QString button = plan_.isEmpty() ? QStringLiteral("cmdOK") : plan_.takeFirst();
     handling_ = window;

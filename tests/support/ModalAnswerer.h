@@ -26,6 +26,7 @@ struct SeenBox {
     QString line1;
     QString line2;
     bool blue = false;  // line 2 drawn in blue (a "finished" notice)
+    QString cause;      // the cause line(s) under the message; "" when the box shows none
 };
 
 class ModalAnswerer {

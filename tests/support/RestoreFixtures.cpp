@@ -17,17 +17,6 @@ std::set<std::string> FirstColumn(const TestDatabase& db, const std::string& log
 
 }  // namespace
 
-void CreateSampleScott(const TestDatabase& db) {
-    db.run("SYSTEM/manager", {"CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE SYSAUX TEMPORARY TABLESPACE TEMP",
-                              "GRANT CONNECT TO SCOTT", "GRANT RESOURCE TO SCOTT", "GRANT CREATE VIEW TO SCOTT",
-                              "GRANT CREATE SYNONYM TO SCOTT"});
-    db.run("SCOTT/tiger", {"CREATE TABLE DEPT (DEPTNO NUMBER PRIMARY KEY, DNAME VARCHAR2(14))",
-                           "CREATE TABLE EMP (EMPNO NUMBER, ENAME VARCHAR2(10), DEPTNO NUMBER)",
-                           "CREATE INDEX EMP_DEPTNO_IX ON EMP (DEPTNO)",
-                           "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
-                           "INSERT INTO EMP VALUES (7369, 'SMITH', 20)", "INSERT INTO EMP VALUES (7839, 'KING', 10)"});
-}
-
 void DamageSampleScott(const TestDatabase& db) {
     db.run("SCOTT/tiger", {"DROP TABLE DEPT", "DELETE FROM EMP WHERE EMPNO = 7839", "INSERT INTO EMP VALUES (1, 'NEW', 30)"});
 }

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-// Fixtures of the restore tests: a sample user, its damage, its export, and its state to compare.
+// Fixtures of the restore tests: the damage of TestDatabase::createScott's user, an export, a failing
+// import utility, and a user's state to compare.
 
-// SCOTT/tiger with its own tablespaces, CONNECT, RESOURCE, CREATE VIEW and CREATE SYNONYM, and the
-// tables DEPT and EMP (an index on EMP) with two rows each.
-void CreateSampleScott(const TestDatabase& db);
 // The damage a person wants undone: DEPT gone, EMP changed.
 void DamageSampleScott(const TestDatabase& db);
 // Exports the owner with the real utility of binDir as SYSTEM/manager; false when it fails.
