@@ -41,7 +41,6 @@ QString UserCount(qsizetype count) { return QStringLiteral("ﾕｰｻﾞｰ %1 �
 // CreateUser's error for its first step, the logon as the user itself (restore) or as the
 // reference user (create-user): the administrator's logon has worked just before.
 constexpr qint64 kCreateUserLogonStep = kObjectErrorBase + 1000 + 1;
-constexpr qint64 kCreateUserDropStep = kObjectErrorBase + 1000 + 5;
 
 bool IsCreateUserStep(const std::optional<RaisedError>& error, qint64 number) {
     return error && error->source() == QLatin1String("CreateUser") && error->number() == number;
@@ -127,7 +126,9 @@ int FailedStatus(const UtilityInterrupt& interrupt, CliOutput& out) {
 QString StopCause(const RestoreOutcome& outcome, const QString& user) {
     if (!outcome.cause.isEmpty()) return outcome.cause;
     if (IsCreateUserStep(outcome.error, kCreateUserLogonStep)) return Text::LogonRefused(user);
-    if (IsCreateUserStep(outcome.error, kCreateUserDropStep)) return RestoreText::kUserConnected;
+    // As the restore screen: the connected-user line only when the database says so.
+    if (outcome.error && outcome.error->description().contains(QStringLiteral("ORA-01940")))
+        return RestoreText::kUserConnected;
     return outcome.error ? outcome.error->description() : QString();
 }
 
