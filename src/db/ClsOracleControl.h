@@ -1,11 +1,12 @@
 #pragma once
 
+#include "RaisedError.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-#include <functional>
+#include <optional>
 
 struct ToolCommand;
 
@@ -36,6 +37,9 @@ public:
     // DropUser's question when the plain drop is refused: line 1 and line 2 of the question, true
     // for yes. The screen sets it (to its yes/no box); unset, the answer is no.
     std::function<bool(const QString& line1, const QString& line2)> ConfirmCascade;
+    // The database's refusal of DropUser's plain drop, set before the question is asked: a caller
+    // without a person to ask (the command line) reports it instead of "削除中止".
+    std::optional<RaisedError> DropRefusal;
 
     void CreateUser();
     void DropUser();

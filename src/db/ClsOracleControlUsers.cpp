@@ -150,11 +150,16 @@ void ClsOracleControl::DropUser() {
     ConnectShared(Connection, gUserName, gPassword);
 
     bool dropped = true;
+    DropRefusal.reset();
     try {
         gOraDatabase->ExecuteStatement(DropUserStatement(FromUser));
-    } catch (...) {
+    } catch (const RaisedError& refusal) {
         // Whatever the reason (objects owned, no such user, no right), the question follows.
         dropped = false;
+        DropRefusal = refusal;
+    } catch (...) {
+        dropped = false;
+        DropRefusal = RaisedError(kProgramError, kDropUserSource, QStringLiteral("unknown error"));
     }
     if (dropped) {
         ReleaseSharedSession();

@@ -266,6 +266,7 @@ TEST_F(UserOperations, DropUserWithoutObjects_NoQuestion) {
     control.FromUser = "EMPTYU";
     EXPECT_EQ(Run(&ClsOracleControl::DropUser).number(), 0);
     EXPECT_TRUE(answerer.asked.isEmpty());
+    EXPECT_FALSE(control.DropRefusal);
     EXPECT_FALSE(UserExists("EMPTYU"));
     EXPECT_EQ(gOraSession, nullptr);
     EXPECT_EQ(gOraDatabase, nullptr);
@@ -276,9 +277,11 @@ TEST_F(UserOperations, DropUserWithObjects_AsksThenNoKeepsAndYesDrops) {
     MakeUser("SCOTT", "tiger", {});
     MakeTable("SCOTT/tiger");
     control.FromUser = "SCOTT";
-    // Without anyone to answer, the answer is no.
+    // Without anyone to answer, the answer is no; the database's refusal is kept for the caller.
     EXPECT_EQ(Run(&ClsOracleControl::DropUser).description(), QStringLiteral("削除中止"));
     EXPECT_TRUE(HasTable("SCOTT/tiger"));
+    ASSERT_TRUE(control.DropRefusal);
+    EXPECT_EQ(control.DropRefusal->number(), 1922);
     {
         QuestionAnswerer answerer(control, false);
         const RaisedError error = Run(&ClsOracleControl::DropUser);

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(InstalledCopy, ProgramsGuideMenuEntryAndIconsLandWhereTheDesktopLooks) {
-    for (const char* program : {"velmora", "localdb", "exp", "imp"}) {
+    for (const char* program : {"velmora", "velmora-cli", "localdb", "exp", "imp"}) {
         const QFileInfo info(usr(QString("bin/") + program));
         EXPECT_TRUE(info.isFile() && info.isExecutable()) << program;
     }
@@ -75,7 +75,7 @@ TEST_F(InstalledCopy, ProgramsGuideMenuEntryAndIconsLandWhereTheDesktopLooks) {
     }
     // Nothing of the build (tests, settings, databases) goes along.
     EXPECT_EQ(QDir(usr("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"exp", "imp", "localdb", "velmora"}));
+              QStringList({"exp", "imp", "localdb", "velmora", "velmora-cli"}));
 }
 
 TEST_F(InstalledCopy, MenuEntryValidatesAndNamesTheProgramInBothLanguages) {
@@ -95,6 +95,9 @@ TEST_F(InstalledCopy, VersionAndHelpPrintWithoutADisplay) {
     const ProgramRun version = RunProgram(usr("bin/velmora"), {"--version"}, noDisplay);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "Velmora 2.1.0.2\n");
+    const ProgramRun cliVersion = RunProgram(usr("bin/velmora-cli"), {"--version"}, noDisplay);
+    EXPECT_EQ(cliVersion.exitCode, 0);
+    EXPECT_EQ(cliVersion.out, "velmora-cli 2.1.0.2\n");
     const ProgramRun help = RunProgram(usr("bin/velmora"), {"--help"}, noDisplay);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
