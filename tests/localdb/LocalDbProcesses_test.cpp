@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include "QuietSpawn.h"
 #include "TempDir.h"
 #include "TestDatabase.h"
 
@@ -24,27 +25,6 @@ using localdb::OraError;
 namespace {
 
 const QString kConsole = QStringLiteral(VELMORA_BIN_DIR "/localdb");
-
-// Starts a program of the build, with one more environment variable when given, output to /dev/null.
-pid_t Spawn(std::vector<std::string> args, const std::string& extraEnvironment = {}) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    if (!extraEnvironment.empty()) env.push_back(extraEnvironment);
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 
 // A console session of `logon` reading statements from a pipe that stays open.
 class ConsoleSession {
@@ -213,11 +193,11 @@ TEST(LocalDbProcesses, AnImportStoppedBeforeItsCommitKeepsItsTargetFromBeingDrop
     const std::string logon = "system/manager@" + db.host();
     const std::string dump = "file=" + dir.stdPath() + "/scott.dmp";
     int status = 0;
-    const pid_t exported = Spawn({VELMORA_BIN_DIR "/exp", logon, "owner=SCOTT", dump});
+    const pid_t exported = QuietSpawn({VELMORA_BIN_DIR "/exp", logon, "owner=SCOTT", dump});
     ASSERT_EQ(waitpid(exported, &status, 0), exported);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    const pid_t import = Spawn({VELMORA_BIN_DIR "/imp", logon, dump, "fromuser=SCOTT", "touser=BLAKE"},
+    const pid_t import = QuietSpawn({VELMORA_BIN_DIR "/imp", logon, dump, "fromuser=SCOTT", "touser=BLAKE"},
                                "VELMORA_TOOL_FAULT=stop-before-commit");
     ASSERT_EQ(waitpid(import, &status, WUNTRACED), import);
     ASSERT_TRUE(WIFSTOPPED(status)) << "import ended before its commit, status " << status;

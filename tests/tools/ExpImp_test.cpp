@@ -2,6 +2,7 @@
 
 #include "DumpFile.h"
 #include "SessionHolder.h"
+#include "QuietSpawn.h"
 #include "Sqlite.h"
 #include "TestDatabase.h"
 #include "TempDir.h"
@@ -256,23 +257,9 @@ pid_t StartStoppedImport(const std::string& logonText, const QString& dump, cons
                          const std::string& fault) {
     const std::string bin = VELMORA_BIN_DIR "/imp";
     const std::string file = "file=" + dump.toStdString();
-    std::vector<std::string> args{bin, logonText, file, "fromuser=SCOTT", "touser=" + toUser};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env{"VELMORA_TOOL_FAULT=" + fault};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return 0;
+    const pid_t pid = QuietSpawn({bin, logonText, file, "fromuser=SCOTT", "touser=" + toUser},
+                                 "VELMORA_TOOL_FAULT=" + fault);
+    if (pid <= 0) return 0;
     int status = 0;
     if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return 0;
     return pid;
