@@ -5,6 +5,7 @@
 #include "ConnectionList.h"
 #include "ErrorLog.h"
 #include "Msg_Warning.h"
+#include "SettingKeys.h"
 #include "WindowHelpers.h"
 #include "basIniControl.h"
 #include "basOraCommon.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr QSize kClientSize = ToolWindowClientSize(5460, 4695);
 constexpr qreal kFontPointSize = 9;
 
-const QString kSectionPrev = QStringLiteral("PREV");
-const QString kKeyUser = QStringLiteral("User");
-const QString kKeyPass = QStringLiteral("Pass");
-const QString kKeySession = QStringLiteral("Session");
-const QString kSectionList = QStringLiteral("Session");
-const QString kKeyList = QStringLiteral("LIST");
 const QString kDefaultUser = QStringLiteral("SYSTEM");
 
 const QString kWarnUser1 = QStringLiteral("SYSTEMユーザ以外を指定すると、");
@@ -98,18 +93,17 @@ void frmSelectConnect::Form_Load() {
     ui->Check1->setChecked(false);
     LoadConnectionList();
 
-    const QString settings = SettingsFileName();
-    const QString user = IniRead(settings, kSectionPrev, kKeyUser);
+    const QString user = ReadSetting(SettingKeys::kPrevUser);
     ui->txtUser->setText(user.isEmpty() ? kDefaultUser : user);
-    ui->txtPass->setText(PlainPassword(IniRead(settings, kSectionPrev, kKeyPass)));
-    ui->txtSession->setText(IniRead(settings, kSectionPrev, kKeySession));
+    ui->txtPass->setText(ReadSetting(SettingKeys::kPrevPass));
+    ui->txtSession->setText(ReadSetting(SettingKeys::kPrevSession));
     ui->txtUser->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSelectConnect::LoadConnectionList() {
     QSignalBlocker quiet(ui->List1);
     ui->List1->clear();
-    for (const QString& entry : SplitConnectionList(IniRead(SettingsFileName(), kSectionList, kKeyList))) {
+    for (const QString& entry : SplitConnectionList(ReadSetting(SettingKeys::kSessionList))) {
         // The row shows the host string and keeps the whole entry.
         auto* item = new QListWidgetItem(ParseConnectionEntry(entry).host, ui->List1);
         item->setData(kEntryRole, entry);
@@ -186,14 +180,13 @@ void frmSelectConnect::AddToConnectionList() {
     QStringList rows;
     for (int i = 0; i < ui->List1->count(); ++i) rows << ui->List1->item(i)->data(kEntryRole).toString();
     if (const std::optional<QString> stored = AppendConnectionEntry(rows, entry))
-        IniWrite(SettingsFileName(), kSectionList, kKeyList, *stored);
+        WriteSetting(SettingKeys::kSessionList, *stored);
 }
 
 void frmSelectConnect::WriteLastLogin() {
-    const QString settings = SettingsFileName();
-    IniWrite(settings, kSectionPrev, kKeyUser, ui->txtUser->text().trimmed());
-    IniWrite(settings, kSectionPrev, kKeyPass, StoredPassword(ui->txtPass->text().trimmed()));
-    IniWrite(settings, kSectionPrev, kKeySession, ui->txtSession->text().trimmed());
+    WriteSettings({{SettingKeys::kPrevUser, ui->txtUser->text().trimmed()},
+                   {SettingKeys::kPrevPass, ui->txtPass->text().trimmed()},
+                   {SettingKeys::kPrevSession, ui->txtSession->text().trimmed()}});
 }
 
 void frmSelectConnect::cmdCancel_Click() { reject(); }
