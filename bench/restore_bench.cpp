@@ -53,7 +53,7 @@ int Setup(const std::string& host, long long rows) {
     }
     auto owner = localdb::Session::open(host, kUser, kPassword);
     owner->execute("CREATE TABLE ORDERS (ORDER_ID NUMBER(10) PRIMARY KEY, CUSTOMER VARCHAR2(40), "
-                   "AMOUNT NUMBER(12,2), ORDERED DATE)");
+                   "AMOUNT NUMBER(12,2), ORDERED DATE, NOTE VARCHAR2(60))");
     owner->execute("CREATE TABLE REGIONS (REGION_ID NUMBER PRIMARY KEY, NAME VARCHAR2(20))");
     owner->execute("INSERT INTO REGIONS VALUES (1, 'NORTH')");
     owner->commit();
@@ -61,13 +61,16 @@ int Setup(const std::string& host, long long rows) {
     sqlite3* db = localdb::openSchemaConnection(owner->schemaFile(kUser));
     Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt* insert = nullptr;
-    Check(sqlite3_prepare_v2(db, "INSERT INTO ORDERS VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr), db, "prepare");
+    Check(sqlite3_prepare_v2(db, "INSERT INTO ORDERS VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr), db, "prepare");
     for (long long i = 1; i <= rows; ++i) {
         const std::string customer = "CUSTOMER " + std::to_string(i % 5000);
         sqlite3_bind_int64(insert, 1, i);
         sqlite3_bind_text(insert, 2, customer.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(insert, 3, double(i % 100000) / 100.0);
         sqlite3_bind_text(insert, 4, "2024-01-01 12:00:00", -1, SQLITE_STATIC);
+        // About 130 bytes a row, as an order with a remark: 1,000,000 rows make a dump of about 130 MB.
+        const std::string note = "NOTE " + std::to_string(i * 2654435761LL % 1000000007LL) + " " + std::string(50, 'x');
+        sqlite3_bind_text(insert, 5, note.c_str(), -1, SQLITE_TRANSIENT);
         Check(sqlite3_step(insert), db, "insert");
         sqlite3_reset(insert);
     }

@@ -27,8 +27,8 @@ start=$(date +%s%N)
 echo "exp alone:            $(seconds "$start") s  ($(du -h "$dump" | cut -f1) dump)"
 
 start=$(date +%s%N)
-cp "$dump" "$work/copy.DMP"
-echo "cp of the dump:       $(seconds "$start") s"
+cp "$dump" "$work/copy.DMP" && sync "$work/copy.DMP"
+echo "cp + fsync of the dump: $(seconds "$start") s"
 
 start=$(date +%s%N)
 "$bin/imp" "system/manager@$host" "file=$dump" fromuser=BIGU touser=BIGC "log=$work/dumps/IMP.log" >/dev/null
