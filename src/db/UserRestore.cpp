@@ -86,10 +86,6 @@ QString SafetyLog(const QString& safetyDump, const QString& prefix) {
     return GetFolderName(safetyDump) + prefix + base + ".log";
 }
 
-void RemoveSafetyDump(const QString& safetyDump) {
-    QFile::remove(safetyDump);
-    QFile::remove(SafetyLog(safetyDump, QStringLiteral("EXP_")));
-}
 
 }  // namespace
 
@@ -171,6 +167,19 @@ VerifyRefusal RefusalFromToolOutput(const QStringList& lines, const QString& use
 }
 
 UserRestore::UserRestore(QObject* parent) : QObject(parent) {}
+
+UserRestore::~UserRestore() {
+    for (std::thread& removal : removals_) removal.join();
+}
+
+void UserRestore::RemoveSafetyDump(const QString& safetyDump) {
+    // Freeing the blocks of a dump just written takes the file system a while (tens of
+    // milliseconds for 130 MB), which the result need not wait for.
+    removals_.emplace_back([safetyDump, log = SafetyLog(safetyDump, QStringLiteral("EXP_"))] {
+        QFile::remove(safetyDump);
+        QFile::remove(log);
+    });
+}
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <thread>
+#include <vector>
 
 class ClsOracleControl;
 
@@ -97,6 +99,8 @@ class UserRestore : public QObject {
     Q_OBJECT
 public:
     explicit UserRestore(QObject* parent = nullptr);
+    // Waits for the removal of a safety dump that is still under way.
+    ~UserRestore() override;
 
     // Runs the restore through `control`, whose Progress, Initialize and ToolOutput reach whoever
     // listens to it; its properties are set here. The shared session must be closed: CreateUser
@@ -105,4 +109,9 @@ public:
 
 signals:
     void PhaseStarted(RestorePhase phase);
+
+private:
+    void RemoveSafetyDump(const QString& safetyDump);
+
+    std::vector<std::thread> removals_;
 };
