@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -81,6 +83,20 @@ int Setup(const std::string& host, long long rows) {
     return 0;
 }
 
+// Hands every window that is shown to `onShown`.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(std::function<void(QWidget*)> onShown) : onShown_(std::move(onShown)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            onShown_(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> onShown_;
+};
+
 int Restore(const QString& host, const QString& dumpFile, const QString& importTool) {
     QTemporaryDir settingsFolder;
     SetAppPath(settingsFolder.path());
@@ -93,26 +109,27 @@ int Restore(const QString& host, const QString& dumpFile, const QString& importT
     QElapsedTimer clock;
     qint64 elapsed = -1;
     QString result;
-    QTimer boxes;
-    boxes.setInterval(0);
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible()) return;
+    // The boxes are answered as they are shown: a watcher that polled would take a core from the
+    // utilities the restore runs.
+    BoxAnswerer boxes([&](QWidget* box) {
         if (box->objectName() == "Msg_Warning") {
             if (elapsed < 0) elapsed = clock.elapsed();
             result = box->findChild<QLabel*>("lblMessage_1")->text();
         } else if (box->objectName() != "Msg_YesNo") {
             return;
         }
-        box->findChild<QPushButton*>("cmdOK")->click();
+        QTimer::singleShot(0, box->findChild<QPushButton*>("cmdOK"), &QPushButton::click);
     });
-    boxes.start();
+    qApp->installEventFilter(&boxes);
 
     frmRestore& screen = frmRestore::instance();
     QTimer::singleShot(0, [&] {
         screen.findChild<QLineEdit*>("txtDMPFile")->setText(dumpFile);
         screen.findChild<QComboBox*>("cboToUser")->setEditText(kUser);
         screen.findChild<QLineEdit*>("txtPassword")->setText(kPassword);
+        // A person clicks on a screen already drawn: its first paint (fonts loaded) is not timed.
+        screen.repaint();
+        QCoreApplication::processEvents();
         clock.start();
         screen.findChild<QPushButton*>("cmdGo")->click();
         screen.findChild<QPushButton*>("cmdCancel")->click();

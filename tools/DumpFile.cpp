@@ -1,6 +1,7 @@
 #include "DumpFile.h"
 
 #include "FileDescriptor.h"
+#include "RangeCopy.h"
 #include "Report.h"
 #include "Lexer.h"
 #include "Sqlite.h"
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
@@ -198,28 +200,55 @@ bool FileHoldsEveryCommit(sqlite3* source, const std::string& schemaFile) {
     return checkpoint.step() && checkpoint.integer(0) == 0 && checkpoint.integer(1) == checkpoint.integer(2);
 }
 
-// The first `bytes` bytes of a schema file into the dump's temporary file, in blocks of 1 MB, fed
-// to the digest on the way. The header's two format bytes say rollback mode, as PRAGMA
-// journal_mode=DELETE would write them: a dump opens read-only without companion files.
-void CopyImage(int from, const fs::path& to, std::int64_t bytes, DumpDigest& digest) {
-    const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
-    if (out < 0) throw SqliteFailure(SQLITE_CANTOPEN, "cannot open " + to.string());
+// The digest of the first `bytes` bytes of a schema file as the dump holds them: the two format
+// bytes of the header say rollback mode, as PRAGMA journal_mode=DELETE would write them, so that a
+// dump opens read-only without companion files.
+void DigestImage(int from, std::int64_t bytes, DumpDigest& digest) {
     std::vector<char> block(1 << 20);
-    try {
-        for (std::int64_t offset = 0; offset < bytes;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(block.size(), bytes - offset));
-            const ssize_t got = ::pread(from, block.data(), want, static_cast<off_t>(offset));
-            if (got <= 0) throw std::runtime_error("cannot read the schema file");
-            if (offset == 0 && got > 19) block[18] = block[19] = 1;
-            digest.add(block.data(), static_cast<std::size_t>(got));
-            WriteAll(out, block.data(), static_cast<std::size_t>(got));
-            offset += got;
+    for (std::int64_t offset = 0; offset < bytes;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(block.size(), bytes - offset));
+        const ssize_t got = ::pread(from, block.data(), want, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw std::runtime_error("cannot read the schema file");
+        if (offset == 0 && got > 19) block[18] = block[19] = 1;
+        digest.add(block.data(), static_cast<std::size_t>(got));
+        offset += got;
+    }
+}
+
+// The first `bytes` bytes of a schema file into the dump's temporary file, and their digest. The
+// schema file does not change meanwhile (its write lock is held), so the copy goes inside the
+// kernel while a second thread reads the same bytes for the digest, and the writes to disk start
+// as the copy goes.
+void CopyImage(int from, const fs::path& to, std::int64_t bytes, DumpDigest& digest) {
+    FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
+    if (out.fd < 0) throw SqliteFailure(SQLITE_CANTOPEN, "cannot open " + to.string());
+    std::exception_ptr digestFailure;
+    std::thread digester([&] {
+        try {
+            DigestImage(from, bytes, digest);
+        } catch (...) {
+            digestFailure = std::current_exception();
         }
+    });
+    try {
+        constexpr std::size_t kBlock = 16 << 20;
+        for (std::int64_t offset = 0; offset < bytes;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, bytes - offset));
+            const std::size_t copied = CopyRange(from, out.fd, static_cast<off_t>(offset), want);
+            if (copied == 0) throw std::runtime_error("cannot read the schema file: it ended early");
+            StartWriteBack(out.fd, static_cast<off_t>(offset), static_cast<off_t>(copied));
+            offset += static_cast<std::int64_t>(copied);
+        }
+        const char rollbackMode[2] = {1, 1};
+        if (bytes > 19 && ::pwrite(out.fd, rollbackMode, sizeof rollbackMode, 18) != sizeof rollbackMode)
+            throw std::runtime_error(std::string("cannot write the export file: ") + std::strerror(errno));
     } catch (...) {
-        ::close(out);
+        digester.join();
         throw;
     }
-    ::close(out);
+    digester.join();
+    if (digestFailure) std::rethrow_exception(digestFailure);
 }
 
 // "." + name + "." + pid + ".tmp": the temporary name of an export by process pid.

@@ -1,6 +1,7 @@
 #include "PageCopy.h"
 
 #include "FileDescriptor.h"
+#include "RangeCopy.h"
 #include "Lexer.h"
 #include "SchemaFile.h"
 #include "Sqlite.h"
@@ -157,8 +158,8 @@ void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize
     SyncFolderOf(journalPath);
 }
 
-// Copies the image over the schema file inside the kernel (copy_file_range, no pass through this
-// process's memory). The dump must still be the file whose every byte was verified: the same file
+// Copies the image over the schema file, inside the kernel where it can (no pass through this
+// process's memory), starting the writes to disk as it goes. The dump must still be the file whose every byte was verified: the same file
 // with no write since, before the copy and after it.
 void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header, const ImportOptions& options) {
     FileDescriptor dump(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
@@ -175,12 +176,10 @@ void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header
         // The first half, then the rest: room for the test hook between them.
         const off_t end = halfway ? image : std::max<off_t>(1, image / 2);
         const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kBlock), end - offset));
-        off_t in = offset, out = offset;
-        const ssize_t copied = ::copy_file_range(dump.fd, &in, schema, &out, want, 0);
-        if (copied < 0 && errno == EINTR) continue;
-        if (copied < 0) Fail("cannot copy the export file");
+        const std::size_t copied = CopyRange(dump.fd, schema, offset, want);
         if (copied == 0) throw DumpError("IMP-00009: abnormal end of export file");
-        offset += copied;
+        StartWriteBack(schema, offset, static_cast<off_t>(copied));
+        offset += static_cast<off_t>(copied);
         if (!halfway && offset >= image / 2) {
             halfway = true;
             if (options.midCopy) options.midCopy();

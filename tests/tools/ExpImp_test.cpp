@@ -13,12 +13,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -382,6 +384,26 @@ TEST_F(ExpImp, PageCopyAndRowCopy_GiveTheSameSchema) {
     ASSERT_EQ(ignored.exitCode, 0) << ignored.output.toStdString();
     EXPECT_EQ(db.rows("BLAKE/blake", "SELECT COUNT(*) FROM OWN"), (Rows{{"1"}}));
     EXPECT_EQ(db.rows("BLAKE/blake", "SELECT COUNT(*) FROM EMP"), (Rows{{"3"}}));
+}
+
+// A dump kept on another file system than the database (a memory file system, a removable disk):
+// the kernel refuses to copy between the two, and both utilities copy through a buffer instead.
+TEST_F(ExpImp, DumpOnAnotherFileSystem_ExportsAndImportsWhole) {
+    struct stat data {}, other {};
+    if (::stat(db.root().c_str(), &data) != 0 || ::stat("/dev/shm", &other) != 0 || data.st_dev == other.st_dev)
+        GTEST_SKIP() << "no second file system beside the data folder";
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/velmora-test-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString away = elsewhere.filePath("SCOTT@TESTDB_20240101000000.DMP");
+    const ToolRun exported = Export(away);
+    ASSERT_EQ(exported.exitCode, 0) << exported.output.toStdString();
+    db.createUser("AWAY", "away");
+    const ToolRun imported = Start("imp", {logon(), "file=" + away, "fromuser=SCOTT", "touser=AWAY"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.output.toStdString();
+    EXPECT_TRUE(HoldsTheImage(db, away, "AWAY"));
+    EXPECT_EQ(SchemaState(db, "AWAY"), "wal ok");
+    for (const char* query : {"SELECT * FROM EMP ORDER BY 1", "SELECT * FROM EMP_V ORDER BY 1"})
+        EXPECT_EQ(db.rows("AWAY/away", query), db.rows("SCOTT/tiger", query)) << query;
 }
 
 TEST_F(ExpImp, DumpOfThePreviousVersion_ImportsWithAWarning) {
