@@ -251,6 +251,45 @@ void CopyImage(int from, const fs::path& to, std::int64_t bytes, DumpDigest& dig
     if (digestFailure) std::rethrow_exception(digestFailure);
 }
 
+// The temporary file of the export under way, removed when the process is told to stop (Ctrl+C,
+// SIGTERM, a closed terminal) before the signal ends it as it would have: an export stopped by a
+// caller leaves nothing behind. The names are kept as plain characters, which is all a signal
+// handler may touch.
+class TemporaryRemovedOnSignal {
+public:
+    explicit TemporaryRemovedOnSignal(const fs::path& temp) {
+        Keep(names_[0], temp.string());
+        Keep(names_[1], temp.string() + "-journal");
+        struct sigaction action {};
+        action.sa_handler = &RemoveAndStop;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
+    }
+    ~TemporaryRemovedOnSignal() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+        for (auto& name : names_) name[0] = '\0';
+    }
+    TemporaryRemovedOnSignal(const TemporaryRemovedOnSignal&) = delete;
+    TemporaryRemovedOnSignal& operator=(const TemporaryRemovedOnSignal&) = delete;
+
+private:
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    static inline char names_[2][4096 + 16] = {};
+
+    static void Keep(char* into, const std::string& name) {
+        if (name.size() >= sizeof names_[0]) return;  // no name: the next export removes the file
+        std::memcpy(into, name.c_str(), name.size() + 1);
+    }
+    static void RemoveAndStop(int signal) {
+        for (auto& name : names_)
+            if (name[0] != '\0') ::unlink(name);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+
+    std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
 // "." + name + "." + pid + ".tmp": the temporary name of an export by process pid.
 fs::path TemporaryName(const fs::path& folder, const fs::path& target, pid_t pid) {
     return folder / ("." + target.filename().string() + "." + std::to_string(pid) + ".tmp");
@@ -344,6 +383,7 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
     };
     const std::function<void()> remove = removeTemp;
     Cleanup cleanup{remove};
+    const TemporaryRemovedOnSignal removedOnSignal(temp);
 
     // Created by us, readable by its owner only; SQLite keeps the mode of a file that exists.
     const int created = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -1,5 +1,7 @@
 #include "Utility.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -46,6 +48,13 @@ int RunUtility(int argc, char** argv, const UtilityFrame& frame,
 void OracleError(Report& report, const std::string& prefix, int code, const std::string& message) {
     report.line(prefix + "-00003: ORACLE error " + std::to_string(code) + " encountered");
     report.line(message);
+}
+
+std::function<void()> StopWhenAsked(const char* moment) {
+    return [moment] {
+        const char* fault = std::getenv("VELMORA_TOOL_FAULT");
+        if (fault && std::strcmp(fault, moment) == 0) std::raise(SIGSTOP);
+    };
 }
 
 }  // namespace tools

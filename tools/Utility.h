@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Report.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,9 @@ int RunUtility(int argc, char** argv, const UtilityFrame& frame,
 
 // "ORA-01435: user does not exist" -> "IMP-00003: ORACLE error 1435 encountered" and the ORA line.
 void OracleError(Report& report, const std::string& prefix, int code, const std::string& message);
+
+// A test hook: a function that stops the process (SIGSTOP) when VELMORA_TOOL_FAULT names `moment`,
+// so a test can signal or kill it there; it does nothing otherwise.
+std::function<void()> StopWhenAsked(const char* moment);
 
 }  // namespace tools

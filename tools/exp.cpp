@@ -105,8 +105,10 @@ int Export(const std::vector<std::string>& arguments, Report& report) {
     report.line(". about to export " + owner + "'s objects ...");
     report.line(". about to export " + owner + "'s tables via Conventional Path ...");
     try {
+        const std::function<void()> stopAfterTable = StopWhenAsked("stop-after-table");
         header = WriteDump(schema.string(), file, header, [&](const DumpObject& table) {
             report.line(TableLine(". . exporting table", table.name, table.rows, " rows exported"));
+            stopAfterTable();
         });
     } catch (const localdb::OraError& e) {
         OracleError(report, "EXP", e.code(), e.what());

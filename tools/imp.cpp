@@ -8,8 +8,6 @@
 #include "Utility.h"
 #include "localdb.h"
 
-#include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,15 +44,6 @@ const char* kUsage =
     "HELP       display this message (N)\n"
     "BUFFER, RECORDLENGTH, COMMIT, STATISTICS, FEEDBACK: accepted and without effect: every import\n"
     "           is one transaction.\n";
-
-// Test hooks: stop the process at the last moment before the import commits, or halfway through a
-// page copy, so a test can kill it there.
-std::function<void()> StopWhenAsked(const char* moment) {
-    return [moment] {
-        const char* fault = std::getenv("VELMORA_TOOL_FAULT");
-        if (fault && std::strcmp(fault, moment) == 0) std::raise(SIGSTOP);
-    };
-}
 
 int Import(const std::vector<std::string>& arguments, Report& report) {
     const CommandLine line(arguments, {"FILE", "LOG", "FROMUSER", "TOUSER", "FULL", "IGNORE", "SHOW", "BUFFER",

@@ -3,7 +3,9 @@
 #include "ClsOracleControl.h"
 #include "CliOutput.h"
 #include "CliPasswords.h"
+#include "ConnectionList.h"
 #include "InputChecks.h"
+#include "basPathSearch.h"
 #include "OperationSteps.h"
 #include "RestoreLogic.h"
 #include "SettingKeys.h"
@@ -26,7 +28,6 @@ namespace {
 // What the command line reports: the screens' texts where a screen has one, the login dialog's for the logon.
 namespace Text {
 const QString kConnect = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽの接続");
-const QString kConnectFailed = QStringLiteral("接続できませんでした");
 const QString kVerifyDump = QStringLiteral("ﾀﾞﾝﾌﾟﾌｧｲﾙの確認");
 const QString kSafetyExport = QStringLiteral("退避ｴｸｽﾎﾟｰﾄ");
 const QString kPutBack = QStringLiteral("ﾕｰｻﾞｰを復元前の状態に戻す");
@@ -89,7 +90,7 @@ bool Connect(const CliOptions& o, const QString& password, CliOutput& out) {
         OraOpen();
         return true;
     } catch (...) {
-        out.Failed(Text::kConnectFailed, {}, std::current_exception());
+        out.Failed(kConnectFailed, {}, std::current_exception());
         OraClose();
         return false;
     }
@@ -246,7 +247,7 @@ int Import(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
     control.Connection = o.connect.host;
     control.FromUser = o.from;
     control.ToUser = o.to;
-    control.DmpPath = SpellingOnDisk(o.dump);
+    control.DmpPath = OnDiskSpelling(o.dump);
     control.ImportExePath = ToolToRun(tool);
     out.Step(Text::kImport + QStringLiteral(": ") + control.DmpPath + QStringLiteral(" (") + o.from +
              QStringLiteral(" → ") + o.to + QLatin1Char(')'));

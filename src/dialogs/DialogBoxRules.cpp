@@ -18,7 +18,3 @@ QString WithDefaultExtension(const QString& path, const QString& mask) {
     return path + extension;
 }
 
-QString OnDiskSpelling(const QString& path) {
-    // Names that differ only in case: the first in name order, as the file list shows them.
-    return OnDiskSpellings(path).value(0, path);
-}

@@ -15,7 +15,3 @@ QString WithSeparator(const QString& folder);
 // characters of the mask are appended when the path does not already end with them (compared in
 // upper case). "*.dmp" turns "a" into "a.dmp" and leaves "a.DMP" alone.
 QString WithDefaultExtension(const QString& path, const QString& mask);
-
-// The path as the file is actually spelled on disk when it exists under another letter case
-// (names are compared without regard to case); the path unchanged otherwise.
-QString OnDiskSpelling(const QString& path);

@@ -8,6 +8,9 @@
 // character with code 1. An entry is the host string, ten TABs, the user name, one TAB and the
 // scrambled password, so split at TAB it has twelve fields (0 host, 10 user, 11 password).
 
+// The login's failure message, shared by the login dialog and the command line's logon.
+inline const QString kConnectFailed = QStringLiteral("接続できませんでした");
+
 inline constexpr QChar kConnectionSeparator = QChar(1);
 inline constexpr int kConnectionFieldCount = 12;
 inline constexpr int kConnectionHostField = 0;

@@ -42,15 +42,7 @@ bool FolderFound(const QString& folder) {
     return info.exists() && info.isDir();
 }
 
-QString SpellingOnDisk(const QString& path) {
-    // The exact spelling wins when it exists: a folder may hold names differing only in case.
-    if (QFileInfo(path).isFile() || !FileFound(path)) return path;
-    const qsizetype last = path.lastIndexOf(u'/');
-    const QString folder = last < 0 ? QString() : path.left(last + 1);
-    return folder + FirstFileFound(path);
-}
-
 QString ToolToRun(const QString& path) {
-    const QString onDisk = SpellingOnDisk(path);
+    const QString onDisk = OnDiskSpelling(path);
     return FileFound(onDisk) ? QFileInfo(onDisk).absoluteFilePath() : onDisk;
 }

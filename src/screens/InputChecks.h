@@ -45,9 +45,6 @@ bool FileFound(const QString& path);
 // the folder exists (and may be empty).
 bool FolderFound(const QString& folder);
 
-// The file as it is spelled on disk when the path names an existing normal file in another letter
-// case; the path unchanged otherwise. The checks ignore case, the file system does not.
-QString SpellingOnDisk(const QString& path);
 // The utility to start for a tool path that passed its checks: its spelling on disk, made absolute,
 // so that a name without a folder runs the file checked and not one found on the search path.
 QString ToolToRun(const QString& path);

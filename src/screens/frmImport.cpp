@@ -10,6 +10,7 @@
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
 #include "basPathControl.h"
+#include "basPathSearch.h"
 #include "frmDialogBox.h"
 
 #include <QKeyEvent>
@@ -139,7 +140,7 @@ void frmImport::Import(const ImportInputs& inputs) {
             objOracleControl->FromUser = inputs.fromUser;
             objOracleControl->ToUser = inputs.toUser;
             // The checks accept names in any letter case; the run needs the files' real names.
-            objOracleControl->DmpPath = SpellingOnDisk(inputs.dumpFile);
+            objOracleControl->DmpPath = OnDiskSpelling(inputs.dumpFile);
             objOracleControl->ImportExePath = ToolToRun(inputs.tool);
             objOracleControl->DMPImport();
         });

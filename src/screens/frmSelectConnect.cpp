@@ -23,7 +23,6 @@ const QString kDefaultUser = QStringLiteral("SYSTEM");
 
 const QString kWarnUser1 = QStringLiteral("SYSTEMユーザ以外を指定すると、");
 const QString kWarnUser2 = QStringLiteral("Velmoraの全機能が使えない場合があります");
-const QString kConnectFailed = QStringLiteral("接続できませんでした");
 
 // Users with whom every function of the program works.
 bool IsAdministrator(const QString& user) {

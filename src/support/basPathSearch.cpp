@@ -59,12 +59,17 @@ bool FileExists(const QString& path) {
 QStringList OnDiskSpellings(const QString& path) {
     if (QFileInfo(path).isFile()) return {path};
     const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0) return {};
-    const QString folder = path.left(slash + 1);
+    const QString folder = path.left(slash + 1);  // "" for a name in the current folder
     const QString name = path.mid(slash + 1);
     if (name.isEmpty()) return {};
     QStringList found;
-    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
         if (f.compare(name, Qt::CaseInsensitive) == 0) found << folder + f;
     return found;
+}
+
+QString OnDiskSpelling(const QString& path) {
+    // Names that differ only in case: the first in name order, as the file lists show them.
+    return OnDiskSpellings(path).value(0, path);
 }

@@ -19,3 +19,7 @@ bool FileExists(const QString& path);
 // equals the last component in another case (several when names differ only in case). Empty when
 // none does or the path names a folder.
 QStringList OnDiskSpellings(const QString& path);
+
+// The file a path names, spelled as on disk (the first of OnDiskSpellings); the path unchanged when
+// it names none. The checks of the screens ignore letter case, the file system does not.
+QString OnDiskSpelling(const QString& path);

@@ -2,6 +2,7 @@
 #include "FileList.h"
 #include "TempDir.h"
 #include "basIniControl.h"
+#include "basPathSearch.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

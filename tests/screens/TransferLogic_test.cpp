@@ -3,6 +3,7 @@
 #include "TransferLogic.h"
 
 #include "TempDir.h"
+#include "basPathSearch.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ TEST(ExportDumpFolder, AlwaysEndsInTheSeparatorSoTheDumpLandsInsideTheFolder) {
     EXPECT_EQ(ExportDumpFolder("/"), "/");
 }
 
-TEST(TransferPaths, FolderFoundAndSpellingOnDisk) {
+TEST(TransferPaths, FolderFoundAndOnDiskSpelling) {
     TempDir dir;
     const QString base = dir.path() + "/";
     WriteFile(base + "Tools/Exp", "tool");
@@ -40,7 +41,7 @@ TEST(TransferPaths, FolderFoundAndSpellingOnDisk) {
         {base + "Tools/nothing", base + "Tools/nothing"},
         {base + "Tools/*.dmp", base + "Tools/*.dmp"},  // a pattern names no file
     };
-    for (const auto& s : spellings) EXPECT_EQ(SpellingOnDisk(s.typed), s.used) << s.typed.toStdString();
+    for (const auto& s : spellings) EXPECT_EQ(OnDiskSpelling(s.typed), s.used) << s.typed.toStdString();
 
     // A tool named without its folder runs from where the checks found it, not from the search path.
     const QString previous = QDir::currentPath();

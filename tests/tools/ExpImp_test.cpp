@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
@@ -265,6 +266,32 @@ pid_t StartStoppedImport(const std::string& logonText, const QString& dump, cons
     int status = 0;
     if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return 0;
     return pid;
+}
+
+// An export told to stop while its temporary file exists removes it and ends by that signal.
+TEST_F(ExpImp, StoppedExport_LeavesNoFileBehind) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t pid = QuietSpawn({VELMORA_BIN_DIR "/exp", logon().toStdString(), "owner=SCOTT",
+                                      "file=" + dump.toStdString()},
+                                     "VELMORA_TOOL_FAULT=stop-after-table");
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        const auto files = [&] {
+            QStringList names;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.stdPath()))
+                names << QString::fromStdString(entry.path().filename().string());
+            return names;
+        };
+        EXPECT_EQ(files().filter(QRegularExpression("\\.tmp$")).size(), 1) << files().join(' ').toStdString();
+        kill(pid, signal);
+        kill(pid, SIGCONT);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        EXPECT_EQ(files(), QStringList()) << files().join(' ').toStdString();
+    }
 }
 
 TEST_F(ExpImp, KilledImport_LeavesTheTargetUnchanged) {
