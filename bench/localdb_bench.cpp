@@ -71,13 +71,30 @@ void BM_LogonAsOrdinaryUser(benchmark::State& state) {
 }
 BENCHMARK(BM_LogonAsOrdinaryUser)->Unit(benchmark::kMillisecond);
 
-// The share of a logon spent on the password: one PBKDF2-HMAC-SHA512 derivation.
+void checkVerifier(benchmark::State& state, const std::string& salt, const std::string& hash) {
+    bool matched = false;
+    for (auto _ : state) matched = localdb::verifierMatches(salt, hash, "manager");
+    if (!matched) state.SkipWithError("the verifier does not answer its password");
+}
+
+// The share of a logon spent on the password: one Argon2id derivation at the default cost.
 void BM_PasswordVerifier(benchmark::State& state) {
     const localdb::Verifier verifier = localdb::makeVerifier("manager");
-    for (auto _ : state) benchmark::DoNotOptimize(localdb::verifierMatches(verifier.salt, verifier.hash, "manager"));
-    state.counters["iterations"] = localdb::kVerifierIterations;
+    checkVerifier(state, verifier.salt, verifier.hash);
+    state.counters["memory_KiB"] = localdb::kDefaultVerifierCost.memoryKiB;
+    state.counters["passes"] = localdb::kDefaultVerifierCost.passes;
 }
 BENCHMARK(BM_PasswordVerifier)->Unit(benchmark::kMillisecond);
+
+// The earlier form for comparison, as a database of the version before holds it until the next logon:
+// PBKDF2-HMAC-SHA512 with 210,000 iterations.
+void BM_PasswordVerifierPbkdf2(benchmark::State& state) {
+    checkVerifier(state, "8899aabbccddeeff0011223344556677",
+                  "PBKDF2-SHA512$210000$267d3841539819405bab1ffefde4492925f23ce8be01bdc05408f5a70b5a7578293931648152"
+                  "c5dffa0ffc9815ef4b06ec50a073ddc9198961c1ce6e06a9b9b3");
+    state.counters["iterations"] = 210000;
+}
+BENCHMARK(BM_PasswordVerifierPbkdf2)->Unit(benchmark::kMillisecond);
 
 void BM_UserListQuery(benchmark::State& state) {
     database();

@@ -107,7 +107,7 @@ std::optional<std::filesystem::path> findDatabaseFolder(const std::string& host)
 bool databaseExists(const std::string& host) { return findDatabaseFolder(host).has_value(); }
 
 void createDatabase(const std::string& host, const std::string& systemPassword, const std::string& sysPassword,
-                    int verifierIterations) {
+                    VerifierCost verifierCost) {
     if (!validHostName(host)) throw ora::error(12154, ora::kUnknownHost);
     if (systemPassword.empty()) throw ora::error(988, ora::kInvalidPassword);
     if (databaseExists(host)) throw ora::error(1501, "CREATE DATABASE failed: database '" + upperAscii(host) + "' already exists");
@@ -120,8 +120,7 @@ void createDatabase(const std::string& host, const std::string& systemPassword, 
     makePrivateFolder(building);
     makePrivateFolder(building / "schemas");
     try {
-        Dictionary::create(building / Dictionary::kFileName, systemPassword, sysPassword,
-                           verifierIterations > 0 ? verifierIterations : kVerifierIterations);
+        Dictionary::create(building / Dictionary::kFileName, systemPassword, sysPassword, verifierCost);
         std::filesystem::rename(building, root / upperAscii(host));
     } catch (...) {
         std::error_code ignored;

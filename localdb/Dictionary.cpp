@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
 
 namespace localdb {
 namespace {
@@ -79,14 +81,16 @@ std::optional<std::uint64_t> processStartTime(long pid) {
 }
 
 void Dictionary::create(const std::filesystem::path& file, const std::string& systemPassword,
-                        const std::string& sysPassword, int verifierIterations) {
+                        const std::string& sysPassword, VerifierCost verifierCost) {
+    if (!verifierCostAccepted(verifierCost)) throw std::invalid_argument("password verifier cost out of range");
     Dictionary dict(file);
     auto& db = dict.db_;
     dict.write([&] {
         db.exec(kCreateTables);
-        Statement setting(db.get(), "INSERT INTO SETTINGS(NAME, VALUE) VALUES('VERIFIER_ITERATIONS', ?)");
-        setting.bind(1, std::to_string(verifierIterations)).run();
-        dict.verifierIterations_ = verifierIterations;
+        Statement setting(db.get(), "INSERT INTO SETTINGS(NAME, VALUE) VALUES('VERIFIER_MEMORY_KIB', ?), "
+                                    "('VERIFIER_PASSES', ?)");
+        setting.bind(1, std::to_string(verifierCost.memoryKiB)).bind(2, std::to_string(verifierCost.passes)).run();
+        dict.verifierCost_ = verifierCost;
         const std::string created = nowText();
         auto addFixed = [&](std::int64_t id, const std::string& name, int type, const std::string& password) {
             Statement insert(db.get(),
@@ -94,7 +98,7 @@ void Dictionary::create(const std::filesystem::path& file, const std::string& sy
                              "TEMPORARY_TABLESPACE, CREATED) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, id).bind(2, name).bind(3, std::int64_t{type});
             if (type == 1) {
-                const Verifier verifier = makeVerifier(password, verifierIterations);
+                const Verifier verifier = makeVerifier(password, verifierCost);
                 insert.bind(4, verifier.salt).bind(5, verifier.hash).bind(6, std::string("SYSTEM"))
                     .bind(7, std::string("TEMP"));
             }
@@ -176,24 +180,29 @@ bool Dictionary::passwordMatches(std::int64_t id, const std::string& password, b
     s.bind(1, id);
     if (!s.step() || s.isNull(0) || s.isNull(1)) {
         // As slow as a real check, so that the answer's time does not tell which users exist.
-        const std::string unmatchable = "PBKDF2-SHA512$" + std::to_string(verifierIterations()) + "$-";
-        verifierMatches("-", unmatchable, password);
+        makeVerifier(password, verifierCost());
         return false;
     }
     const std::string hash = s.text(1);
     if (!verifierMatches(s.text(0), hash, password)) return false;
-    if (earlierForm) *earlierForm = !verifierIsCurrent(hash, verifierIterations());
+    if (earlierForm) *earlierForm = !verifierIsCurrent(hash, verifierCost());
     return true;
 }
 
-int Dictionary::verifierIterations() {
-    if (verifierIterations_ > 0) return verifierIterations_;
-    verifierIterations_ = kVerifierIterations;
+VerifierCost Dictionary::verifierCost() {
+    if (verifierCost_) return *verifierCost_;
+    verifierCost_ = kDefaultVerifierCost;
     Statement table(db_.get(), "SELECT 1 FROM sqlite_master WHERE name = 'SETTINGS'");
-    if (!table.step()) return verifierIterations_;
-    Statement s(db_.get(), "SELECT VALUE FROM SETTINGS WHERE NAME = 'VERIFIER_ITERATIONS'");
-    if (s.step()) verifierIterations_ = std::max(1, static_cast<int>(s.integer(0)));
-    return verifierIterations_;
+    if (!table.step()) return *verifierCost_;
+    Statement s(db_.get(), "SELECT (SELECT VALUE FROM SETTINGS WHERE NAME = 'VERIFIER_MEMORY_KIB'), "
+                           "(SELECT VALUE FROM SETTINGS WHERE NAME = 'VERIFIER_PASSES')");
+    if (!s.step() || s.isNull(0) || s.isNull(1)) return *verifierCost_;
+    auto unsignedOf = [](std::int64_t value) {
+        return value < 0 || value > std::numeric_limits<unsigned>::max() ? 0u : static_cast<unsigned>(value);
+    };
+    const VerifierCost stored{unsignedOf(s.integer(0)), unsignedOf(s.integer(1))};
+    if (verifierCostAccepted(stored)) verifierCost_ = stored;  // a damaged setting leaves the default
+    return *verifierCost_;
 }
 
 bool Dictionary::hasPrivilege(std::int64_t id, const std::string& privilege) {
@@ -246,7 +255,7 @@ std::string Dictionary::tablespaceContents(const std::string& name) {
 std::int64_t Dictionary::addUser(const std::string& name, const std::string& password,
                                  const std::string& defaultTablespace, const std::string& temporaryTablespace,
                                  bool locked) {
-    const Verifier verifier = makeVerifier(password, verifierIterations());
+    const Verifier verifier = makeVerifier(password, verifierCost());
     Statement s(db_.get(), "INSERT INTO PRINCIPALS(NAME, TYPE, SALT, PASSWORD_HASH, ACCOUNT_STATUS, LOCK_DATE, "
                            "DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE, CREATED) VALUES(?, 1, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, name).bind(2, verifier.salt).bind(3, verifier.hash).bind(4, std::string(locked ? "LOCKED" : "OPEN"));
@@ -262,7 +271,7 @@ std::int64_t Dictionary::addRole(const std::string& name) {
 }
 
 void Dictionary::setPassword(std::int64_t id, const std::string& password) {
-    const Verifier verifier = makeVerifier(password, verifierIterations());
+    const Verifier verifier = makeVerifier(password, verifierCost());
     Statement s(db_.get(), "UPDATE PRINCIPALS SET SALT = ?, PASSWORD_HASH = ? WHERE ID = ?");
     s.bind(1, verifier.salt).bind(2, verifier.hash).bind(3, id).run();
 }

@@ -9,7 +9,8 @@
 //   ROLE_GRANTS(GRANTEE -> PRINCIPALS, ROLE -> PRINCIPALS, ADMIN_OPTION 0|1, DEFAULT_ROLE 0|1)
 //   TABLESPACES(ID, NAME UNIQUE, CONTENTS 'PERMANENT'|'TEMPORARY'|'UNDO', STATUS)
 //   SESSIONS(SID PK, USER_ID, PID, PROCESS_START, LOGON_TIME, PROGRAM)
-//   SETTINGS(NAME PK, VALUE): VERIFIER_ITERATIONS (missing in databases made before: the default)
+//   SETTINGS(NAME PK, VALUE): VERIFIER_MEMORY_KIB, VERIFIER_PASSES, the Argon2id cost of new verifiers
+//              (databases made before hold VERIFIER_ITERATIONS or nothing, and take the default cost)
 // Dates are stored as "YYYY-MM-DD HH24:MI:SS". Built-in ids: SYS 0, PUBLIC 1, CONNECT 2, RESOURCE 3,
 // DBA 4, SYSTEM 5.
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "PasswordHash.h"
 #include "Sqlite.h"
 
 namespace localdb {
@@ -42,7 +44,7 @@ public:
 
     // Writes the tables and the built-in users, roles and tablespaces into an empty file.
     static void create(const std::filesystem::path& file, const std::string& systemPassword,
-                       const std::string& sysPassword, int verifierIterations);
+                       const std::string& sysPassword, VerifierCost verifierCost);
     explicit Dictionary(const std::filesystem::path& file);
 
     Connection& connection() { return db_; }
@@ -51,7 +53,7 @@ public:
     std::optional<Principal> find(std::int64_t id);
     // `earlierForm` is set when the password matched a verifier of an earlier form (see PasswordHash.h).
     bool passwordMatches(std::int64_t id, const std::string& password, bool* earlierForm = nullptr);
-    int verifierIterations();  // of new verifiers in this database
+    VerifierCost verifierCost();  // of new verifiers in this database
     // Held directly, through PUBLIC or through roles (nested).
     bool hasPrivilege(std::int64_t id, const std::string& privilege);
     bool hasRole(std::int64_t id, const std::string& role);
@@ -96,7 +98,7 @@ public:
 
 private:
     Connection db_;
-    int verifierIterations_ = 0;  // read once
+    std::optional<VerifierCost> verifierCost_;  // read once
 };
 
 // The start time of a process in clock ticks since boot, or nothing when it does not run.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PasswordHash.h"
+
 struct sqlite3;
 
 namespace localdb {
@@ -32,10 +34,10 @@ std::filesystem::path dataRoot();
 // Creates a new database (folder) under the data root; refuses an existing one.
 // Built-in users SYS and SYSTEM (SYS takes the SYSTEM password when sysPassword is empty), roles
 // CONNECT, RESOURCE, DBA, tablespaces SYSTEM, SYSAUX, USERS, TEMP (temporary), UNDOTBS1.
-// verifierIterations: the PBKDF2 iteration count of the database's password verifiers; 0 for the
-// default (kVerifierIterations). Only a throw-away database should take fewer.
+// verifierCost: the Argon2id cost of the database's password verifiers (PasswordHash.h). Only a
+// throw-away database should take less than the default.
 void createDatabase(const std::string& host, const std::string& systemPassword,
-                    const std::string& sysPassword = {}, int verifierIterations = 0);
+                    const std::string& sysPassword = {}, VerifierCost verifierCost = kDefaultVerifierCost);
 bool databaseExists(const std::string& host);
 
 // Rows of one query, fully read, with column access by name (case-insensitive).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the run need, only those that are missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev libssl-dev libxxhash-dev libgtest-dev
+packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev libssl-dev libsodium-dev libxxhash-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho desktop-file-utils dpkg-dev file "$@")
 missing=()
 for p in "${packages[@]}"; do

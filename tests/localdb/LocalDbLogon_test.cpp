@@ -105,38 +105,139 @@ std::pair<std::string, std::string> storedVerifier(const TestDatabase& db, const
 }  // namespace
 
 TEST(LocalDbLogon, PasswordsAreKeptAsSaltedSlowVerifiers) {
-    TestDatabase db("TESTDB", "manager", localdb::kVerifierIterations);
+    TestDatabase db("TESTDB", "manager", localdb::kDefaultVerifierCost);
     db.createUser("SCOTT", "same");
     db.createUser("BLAKE", "same");
     const auto scott = storedVerifier(db, "SCOTT"), blake = storedVerifier(db, "BLAKE");
-    EXPECT_EQ(scott.second.rfind("PBKDF2-SHA512$210000$", 0), 0u) << scott.second;
-    EXPECT_EQ(scott.first.size(), 32u);  // 16 random bytes
+    const std::string form = "ARGON2ID$m=19456,t=2,p=1$";
+    EXPECT_EQ(scott.second.rfind(form, 0), 0u) << scott.second;
+    EXPECT_EQ(scott.second.size(), form.size() + 64) << scott.second;  // 32 bytes of output
+    EXPECT_EQ(scott.first.size(), 32u);                                 // 16 random bytes
     EXPECT_NE(scott.first, blake.first);
     EXPECT_NE(scott.second, blake.second);
     EXPECT_EQ(scott.second.find("same"), std::string::npos);
 }
 
-TEST(LocalDbLogon, ADatabaseOfThePreviousVersionLogsOnAndItsVerifiersAreUpgraded) {
-    TestDatabase db("TESTDB", "manager", localdb::kVerifierIterations);
-    db.createUser("SCOTT", "tiger");
-    {
-        // Verifiers as the previous version wrote them (salted SHA-256, 201 rounds).
-        localdb::Connection dict(db.root() + "/TESTDB/dictionary.db", localdb::Connection::Durability::Full);
-        dict.exec("UPDATE PRINCIPALS SET SALT = '00112233445566778899aabbccddeeff', PASSWORD_HASH = "
-                  "'bbff470c9f6c09ec08f5027d1ab13b28097783a91e82b8cc3ec47b95351a0424' WHERE NAME = 'SYSTEM'");
-        dict.exec("UPDATE PRINCIPALS SET SALT = '0f1e2d3c4b5a69788796a5b4c3d2e1f0', PASSWORD_HASH = "
-                  "'634f4bccdc2d14bb1332e8b616484e2becc1996a918cddf2b921b2cf5378daa6' WHERE NAME = 'SCOTT'");
-    }
-    const auto earlier = storedVerifier(db, "SCOTT");
-    EXPECT_EQ(logonError("TESTDB", "scott", "Tiger"), 1017);
-    EXPECT_EQ(storedVerifier(db, "SCOTT"), earlier);  // a wrong password changes nothing
+namespace {
 
-    EXPECT_EQ(logonError("TESTDB", "system", "manager"), 0);
-    EXPECT_EQ(logonError("TESTDB", "scott", "tiger"), 0);
-    for (const char* user : {"SYSTEM", "SCOTT"}) {
-        const auto upgraded = storedVerifier(db, user);
-        EXPECT_EQ(upgraded.second.rfind("PBKDF2-SHA512$210000$", 0), 0u) << user << ": " << upgraded.second;
+// Verifiers of every form for the password "manager". The Argon2id digests come from the reference
+// implementation's command-line tool (salt "0123456789abcdef"), the PBKDF2 one from Python's hashlib.
+const std::string kSaltOfText = "30313233343536373839616263646566";
+const std::string kArgon2idDefault =
+    "ARGON2ID$m=19456,t=2,p=1$354768ce03c7bdf7dbcdcd8363da286a27316ea221464e9d7d599eee523ac7f6";
+const std::string kArgon2idCheapest =
+    "ARGON2ID$m=8,t=1,p=1$09a46010a691b1ebd5f0e03fcd4bad1985a4998c06de6d259996a25ae954806f";
+const std::string kPbkdf2Salt = "00112233445566778899aabbccddeeff";
+const std::string kPbkdf2 =
+    "PBKDF2-SHA512$1000$260d21a7810d9d6ec47ecbddd861dbeb4682c83fb1d6e857de82dc7484d7fc42ea74b273f8cbf53f7166a1dc52d0"
+    "87b8d6bd22a947b8b656d6013e611e4f56eb";
+const std::string kSha256 = "bbff470c9f6c09ec08f5027d1ab13b28097783a91e82b8cc3ec47b95351a0424";  // same salt
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+}  // namespace
+
+TEST(LocalDbLogon, VerifiersOfEveryFormAnswerTheirPasswordOnly) {
+    struct Case {
+        std::string salt, hash;
+    } cases[] = {{kSaltOfText, kArgon2idDefault}, {kSaltOfText, kArgon2idCheapest}, {kPbkdf2Salt, kPbkdf2},
+                 {kPbkdf2Salt, kSha256}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(localdb::verifierMatches(c.salt, c.hash, "manager")) << c.hash;
+        EXPECT_FALSE(localdb::verifierMatches(c.salt, c.hash, "Manager")) << c.hash;
+        EXPECT_FALSE(localdb::verifierMatches(c.salt, c.hash, "")) << c.hash;
+        EXPECT_FALSE(localdb::verifierMatches(kSaltOfText == c.salt ? kPbkdf2Salt : kSaltOfText, c.hash, "manager"))
+            << c.hash;
+        // Only the current form with the database's cost stays as it is after a logon.
+        EXPECT_EQ(localdb::verifierIsCurrent(c.hash, localdb::kDefaultVerifierCost), c.hash == kArgon2idDefault);
     }
-    EXPECT_EQ(logonError("TESTDB", "scott", "tiger"), 0);  // the new form answers the same password
-    EXPECT_EQ(logonError("TESTDB", "scott", "lion"), 1017);
+}
+
+TEST(LocalDbLogon, DamagedVerifiersMatchNoPasswordAndAllocateNothingAbsurd) {
+    const std::string digest = kArgon2idCheapest.substr(kArgon2idCheapest.rfind('$') + 1);
+    struct Case {
+        std::string salt, hash;
+    } cases[] = {
+        {kSaltOfText, replaced(kArgon2idCheapest, "m=8,", "m=999999999,")},   // far above 1 GiB
+        {kSaltOfText, replaced(kArgon2idCheapest, "m=8,", "m=2097152,")},     // 2 GiB
+        {kSaltOfText, replaced(kArgon2idCheapest, "m=8,", "m=99999999999,")}, // beyond any integer read
+        {kSaltOfText, replaced(kArgon2idCheapest, "m=8,", "m=4,")},           // below what Argon2id takes
+        {kSaltOfText, replaced(kArgon2idCheapest, "m=8,", "m=-8,")},
+        {kSaltOfText, replaced(kArgon2idCheapest, "m=8,", "m=,")},
+        {kSaltOfText, replaced(kArgon2idCheapest, "t=1,", "t=101,")},
+        {kSaltOfText, replaced(kArgon2idCheapest, "t=1,", "t=0,")},
+        {kSaltOfText, replaced(kArgon2idCheapest, "p=1", "p=4")},
+        {kSaltOfText, replaced(kArgon2idCheapest, ",p=1", "")},
+        {kSaltOfText, kArgon2idCheapest.substr(0, kArgon2idCheapest.size() - 2)},
+        {kSaltOfText, kArgon2idCheapest + "00"},
+        {kSaltOfText, replaced(kArgon2idCheapest, digest, "")},
+        {kSaltOfText, replaced(kArgon2idCheapest, digest, std::string(64, 'g'))},
+        {kSaltOfText.substr(2), kArgon2idCheapest},  // a salt of 15 bytes
+        {"zz" + kSaltOfText.substr(2), kArgon2idCheapest},
+        {"", kArgon2idCheapest},
+        {kPbkdf2Salt, replaced(kPbkdf2, "$1000$", "$0$")},
+        {kPbkdf2Salt, replaced(kPbkdf2, "$1000$", "$999999999$")},  // hours of work
+        {kPbkdf2Salt, replaced(kPbkdf2, "$1000$", "$-1000$")},
+        {kPbkdf2Salt, kPbkdf2.substr(0, kPbkdf2.size() - 2)},
+        {kPbkdf2Salt, ""},
+    };
+    for (const auto& c : cases) {
+        bool matched = true;
+        EXPECT_NO_THROW(matched = localdb::verifierMatches(c.salt, c.hash, "manager")) << c.salt << " " << c.hash;
+        EXPECT_FALSE(matched) << c.salt << " " << c.hash;
+    }
+
+    // At logon: refused, and the entry stays as it is.
+    TestDatabase db;
+    db.createUser("SCOTT", "manager");
+    {
+        localdb::Connection dict(db.root() + "/TESTDB/dictionary.db", localdb::Connection::Durability::Full);
+        dict.exec("UPDATE PRINCIPALS SET SALT = '" + kSaltOfText + "', PASSWORD_HASH = '" +
+                  replaced(kArgon2idCheapest, "m=8,", "m=999999999,") + "' WHERE NAME = 'SCOTT'");
+    }
+    const auto damaged = storedVerifier(db, "SCOTT");
+    EXPECT_EQ(logonError("TESTDB", "scott", "manager"), 1017);
+    EXPECT_EQ(storedVerifier(db, "SCOTT"), damaged);
+}
+
+TEST(LocalDbLogon, ADatabaseOfAnEarlierVersionLogsOnAndItsVerifiersAreUpgraded) {
+    // The setting of the version before (an iteration count), and a damaged one: both give the
+    // default cost.
+    for (const char* settings : {"('VERIFIER_ITERATIONS', '1000')",
+                                 "('VERIFIER_MEMORY_KIB', '99999999999'), ('VERIFIER_PASSES', '2')"}) {
+        SCOPED_TRACE(settings);
+        TestDatabase db;
+        db.createUser("SCOTT", "tiger");
+        db.createUser("BLAKE", "manager");
+        {
+            localdb::Connection dict(db.root() + "/TESTDB/dictionary.db", localdb::Connection::Durability::Full);
+            dict.exec(std::string("DELETE FROM SETTINGS; INSERT INTO SETTINGS(NAME, VALUE) VALUES ") + settings);
+            dict.exec("UPDATE PRINCIPALS SET SALT = '" + kPbkdf2Salt + "', PASSWORD_HASH = '" + kPbkdf2 +
+                      "' WHERE NAME = 'SYSTEM'");
+            // SHA-256, 201 rounds, of "tiger".
+            dict.exec("UPDATE PRINCIPALS SET SALT = '0f1e2d3c4b5a69788796a5b4c3d2e1f0', PASSWORD_HASH = "
+                      "'634f4bccdc2d14bb1332e8b616484e2becc1996a918cddf2b921b2cf5378daa6' WHERE NAME = 'SCOTT'");
+            // Argon2id of another cost.
+            dict.exec("UPDATE PRINCIPALS SET SALT = '" + kSaltOfText + "', PASSWORD_HASH = '" + kArgon2idCheapest +
+                      "' WHERE NAME = 'BLAKE'");
+        }
+        for (const char* user : {"SYSTEM", "SCOTT", "BLAKE"}) {
+            const auto earlier = storedVerifier(db, user);
+            EXPECT_EQ(logonError("TESTDB", user, "wrong"), 1017) << user;
+            EXPECT_EQ(storedVerifier(db, user), earlier) << user;  // a wrong password changes nothing
+        }
+        EXPECT_EQ(logonError("TESTDB", "system", "manager"), 0);
+        EXPECT_EQ(logonError("TESTDB", "scott", "tiger"), 0);
+        EXPECT_EQ(logonError("TESTDB", "blake", "manager"), 0);
+        db.createUser("ALLEN", "new");
+        for (const char* user : {"SYSTEM", "SCOTT", "BLAKE", "ALLEN"}) {
+            const auto upgraded = storedVerifier(db, user);
+            EXPECT_EQ(upgraded.second.rfind("ARGON2ID$m=19456,t=2,p=1$", 0), 0u) << user << ": " << upgraded.second;
+        }
+        EXPECT_EQ(logonError("TESTDB", "scott", "tiger"), 0);  // the new form answers the same password
+        EXPECT_EQ(logonError("TESTDB", "scott", "lion"), 1017);
+        EXPECT_EQ(logonError("TESTDB", "system", "manager"), 0);
+    }
 }

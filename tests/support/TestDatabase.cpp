@@ -13,14 +13,15 @@ std::pair<std::string, std::string> splitLogon(const std::string& userSlashPassw
 }
 }  // namespace
 
-TestDatabase::TestDatabase(const std::string& host, const std::string& systemPassword, int verifierIterations)
+TestDatabase::TestDatabase(const std::string& host, const std::string& systemPassword,
+                           localdb::VerifierCost verifierCost)
     : host_(host), systemPassword_(systemPassword) {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary data root");
     if (const char* previous = std::getenv(kDataVariable)) previousData_ = previous;
     ::setenv(kDataVariable, dir_.path().toStdString().c_str(), 1);
-    // A throw-away database: verifiers with few PBKDF2 iterations keep the many logons of the tests
-    // quick; the engine's tests of the verifiers pass kVerifierIterations.
-    localdb::createDatabase(host_, systemPassword_, {}, verifierIterations);
+    // A throw-away database: verifiers of the cheapest Argon2id cost keep the many logons of the tests
+    // quick; the engine's tests of the verifiers pass kDefaultVerifierCost.
+    localdb::createDatabase(host_, systemPassword_, {}, verifierCost);
 }
 
 TestDatabase::~TestDatabase() {

@@ -14,7 +14,7 @@
 class TestDatabase {
 public:
     explicit TestDatabase(const std::string& host = "TESTDB", const std::string& systemPassword = "manager",
-                          int verifierIterations = 1000);
+                          localdb::VerifierCost verifierCost = localdb::kCheapestVerifierCost);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
