@@ -13,6 +13,7 @@ OraError error(int code, const std::string& text);
 OraError error(int code, const std::string& pattern, const std::string& arg1, const std::string& arg2 = {});
 
 inline constexpr const char* kInvalidLogon = "invalid username/password; logon denied";                  // 1017
+inline constexpr const char* kNullPassword = "null password given; logon denied";                        // 1005
 inline constexpr const char* kUnknownHost = "TNS:could not resolve the connect identifier specified";    // 12154
 inline constexpr const char* kNoCreateSession = "user %s lacks CREATE SESSION privilege; logon denied";  // 1045
 inline constexpr const char* kAccountLocked = "the account is locked";                                    // 28000

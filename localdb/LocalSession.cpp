@@ -111,6 +111,8 @@ std::unique_ptr<Session> Session::open(const std::string& host, const std::strin
     if (!folder) throw ora::error(12154, ora::kUnknownHost);
     openDatabaseFolder(*folder);
     const std::string name = logonName(user);
+    // No password is refused before any user is looked up, as the server does.
+    if (logonPassword(password).empty()) throw ora::error(1005, ora::kNullPassword);
     try {
         Dictionary dict(*folder / Dictionary::kFileName);
         const auto principal = dict.find(name);

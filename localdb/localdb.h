@@ -54,7 +54,8 @@ public:
 // One logon: a registered session of this process on one database.
 class Session {
 public:
-    // ORA-12154 unknown host, ORA-01017 bad user or password, ORA-28000 locked, ORA-01045 no CREATE SESSION.
+    // ORA-12154 unknown host, ORA-01005 no password, ORA-01017 bad user or password, ORA-28000 locked,
+    // ORA-01045 no CREATE SESSION.
     static std::unique_ptr<Session> open(const std::string& host, const std::string& user,
                                          const std::string& password);
     virtual ~Session() = default;  // rolls back what is not committed and unregisters the session

@@ -65,7 +65,8 @@ std::unique_ptr<localdb::Session> LogOn(const std::optional<std::string>& userid
         } catch (const localdb::OraError& e) {
             report.line(Code(prefix, errorNumber) + ": ORACLE error " + std::to_string(e.code()) + " encountered");
             report.line(e.what());
-            if (e.code() != 1017 || !terminal) throw LogonFailed();
+            // A wrong or missing password is asked for again at a terminal, three times in all.
+            if ((e.code() != 1017 && e.code() != 1005) || !terminal) throw LogonFailed();
             if (attempt == 3) {
                 report.line(Code(prefix, 5) + ": all allowable logon attempts failed");
                 throw LogonFailed();

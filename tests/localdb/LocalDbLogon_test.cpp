@@ -42,7 +42,9 @@ TEST(LocalDbLogon, RefusesAsOracleDoesAndAcceptsWhatOracleAccepts) {
         {"TESTDB", "scott", "Tiger", 0},         // unquoted user names are upper-cased
         {"TESTDB", "\"scott\"", "Tiger", 1017},  // a quoted name keeps its case
         {"TESTDB", "scott", "tiger", 1017},
-        {"TESTDB", "CONNECT", "", 1017},         // a role is not a user
+        {"TESTDB", "CONNECT", "x", 1017},        // a role is not a user
+        {"TESTDB", "system", "", 1005},          // no password: refused before the user is looked up
+        {"TESTDB", "nobody", "\"\"", 1005},
         {"TESTDB", "nosession", "pw", 1045},
         {"TESTDB", "lockedout", "pw", 28000},
         {"TESTDB", "lockedout", "wrong", 1017},  // a locked account does not reveal itself

@@ -271,7 +271,7 @@ TEST_F(LoginDialog, FailedLogin_ShowsOneMessageWithTheDatabasesReason_StaysOpen_
     const Case cases[] = {
         {"SYSTEM", "wrong", "TESTDB", "ORA-01017: invalid username/password; logon denied"},
         {"SYSTEM", "manager", "NOSUCHDB", "ORA-12154: TNS:could not resolve the connect identifier specified"},
-        {"SYSTEM", "", "TESTDB", "ORA-01017: invalid username/password; logon denied"},
+        {"SYSTEM", "", "TESTDB", "ORA-01005: null password given; logon denied"},
         {"SYSTEM", "", "", "ORA-12154: TNS:could not resolve the connect identifier specified"},
     };
     Open();
