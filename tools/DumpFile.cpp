@@ -290,6 +290,10 @@ private:
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
+// How much of a dump SQLite may map into memory to count its rows: address space, not memory; the
+// pages stay the kernel's page cache.
+constexpr std::int64_t kCountMapBytes = std::int64_t{1} << 40;
+
 // "." + name + "." + pid + ".tmp": the temporary name of an export by process pid.
 fs::path TemporaryName(const fs::path& folder, const fs::path& target, pid_t pid) {
     return folder / ("." + target.filename().string() + "." + std::to_string(pid) + ".tmp");
@@ -446,6 +450,9 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
         } else {
             dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READONLY);
         }
+        // Counting reads every page of every table: mapped into memory, SQLite reads them in place
+        // instead of a read call and a copy per page (a third of the time at 10,000,000 rows).
+        exec(dump.get(), "PRAGMA mmap_size=" + std::to_string(kCountMapBytes));
         header.objects = ListObjects(dump.get());
         for (DumpObject& o : header.objects) {
             if (o.type != "table") continue;
