@@ -290,9 +290,16 @@ private:
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
-// How much of a dump SQLite may map into memory to count its rows: address space, not memory; the
-// pages stay the kernel's page cache.
-constexpr std::int64_t kCountMapBytes = std::int64_t{1} << 40;
+// The objects of a schema with the row count of each table, read in the transaction whose snapshot
+// the dump holds. They are counted in the schema file and not in the new dump: the dump's pages are
+// still being written out to disk, and reading them back then took 1.6 s at 10,000,000 rows against
+// 0.03 s here.
+std::vector<DumpObject> CountedObjects(sqlite3* snapshot) {
+    std::vector<DumpObject> objects = ListObjects(snapshot);
+    for (DumpObject& o : objects)
+        if (o.type == "table") o.rows = queryInteger(snapshot, "SELECT count(*) FROM " + quoteIdentifier(o.name));
+    return objects;
+}
 
 // "." + name + "." + pid + ".tmp": the temporary name of an export by process pid.
 fs::path TemporaryName(const fs::path& folder, const fs::path& target, pid_t pid) {
@@ -417,6 +424,7 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
                 if (schemaBytes.fd < 0) throw std::runtime_error("cannot open " + schemaFile);
                 imageDigest = std::make_unique<DumpDigest>();
                 CopyImage(schemaBytes.fd, temp, bytes, *imageDigest);
+                header.objects = CountedObjects(source.get());
             } else {
                 // The backup reads from a connection in a read transaction, not from one that holds
                 // the write lock; a reader begun under that lock sees the latest commit.
@@ -436,6 +444,7 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
                 const int finished = sqlite3_backup_finish(backup);
                 if (stepped != SQLITE_DONE) throw SqliteFailure(stepped, sqlite3_errstr(stepped));
                 if (finished != SQLITE_OK) localdb::throwSqlite(dump.get(), finished);
+                header.objects = CountedObjects(writeLocked ? reader.get() : source.get());
             }
         } catch (...) {
             sqlite3_exec(source.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -447,19 +456,10 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
             // The backup keeps the source's header, WAL mode included; a dump is a plain rollback
             // file that opens read-only without companions.
             exec(dump.get(), "PRAGMA journal_mode=DELETE");
-        } else {
-            dump = Connection::openPlain(temp.string(), SQLITE_OPEN_READONLY);
+            dump.close();
         }
-        // Counting reads every page of every table: mapped into memory, SQLite reads them in place
-        // instead of a read call and a copy per page (a third of the time at 10,000,000 rows).
-        exec(dump.get(), "PRAGMA mmap_size=" + std::to_string(kCountMapBytes));
-        header.objects = ListObjects(dump.get());
-        for (DumpObject& o : header.objects) {
-            if (o.type != "table") continue;
-            o.rows = queryInteger(dump.get(), "SELECT count(*) FROM " + quoteIdentifier(o.name));
-            if (!o.bookkeeping && onTable) onTable(o);
-        }
-        dump.close();
+        for (const DumpObject& o : header.objects)
+            if (o.type == "table" && !o.bookkeeping && onTable) onTable(o);
     }
     schemaBytes.close();
     header.version = kDumpVersion;
