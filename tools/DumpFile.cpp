@@ -344,12 +344,29 @@ std::array<unsigned char, 16> DumpDigest::value() const {
     return digest;
 }
 
-std::string FileIdentity(int fd) {
-    struct stat info{};
-    if (::fstat(fd, &info) != 0) return {};
+namespace {
+
+std::string Identity(const struct stat& info) {
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
            std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
            std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+}
+
+}  // namespace
+
+std::string FileIdentity(int fd) {
+    struct stat info{};
+    return ::fstat(fd, &info) == 0 ? Identity(info) : std::string();
+}
+
+std::string FileIdentity(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? Identity(info) : std::string();
+}
+
+void RefuseChangedDump(const std::string& identity, const DumpHeader& header) {
+    if (identity.empty() || identity != header.identity)
+        throw DumpError(std::string(kDamagedDump) + "\nthe export file changed after it was verified");
 }
 
 void RemoveStaleTemporaryFiles(const std::string& folder) {
@@ -479,8 +496,8 @@ std::uint32_t BigEndian(const unsigned char* p, int bytes) {
 }
 
 const char* kNotADump = "IMP-00010: not a valid export file, header failed verification";
-const char* kTruncated = "IMP-00009: abnormal end of export file";
-const char* kDamaged = "IMP-00008: unrecognized statement in the export file";
+const char* kTruncated = kTruncatedDump;
+const char* kDamaged = kDamagedDump;
 
 // The SQLite header of the image against the length the image has: SQLite's size of the database
 // (page size times page count) must be exactly that length.

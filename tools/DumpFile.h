@@ -104,6 +104,17 @@ private:
 // Device, inode, size and the times of the last change of an open file: any write to it, or another
 // file under its name, gives another identity.
 std::string FileIdentity(int fd);
+// The same of the file a path names, read without opening it: closing a descriptor of a file drops
+// every lock this process holds on it, SQLite's on an attached dump included.
+std::string FileIdentity(const std::string& path);
+
+// Throws DumpError (IMP-00008) when `identity` is not that of the file ReadDump verified into header:
+// the dump was written to, or replaced, since.
+void RefuseChangedDump(const std::string& identity, const DumpHeader& header);
+
+// The first lines of the refusals of a damaged and of a cut dump.
+inline constexpr const char* kDamagedDump = "IMP-00008: unrecognized statement in the export file";
+inline constexpr const char* kTruncatedDump = "IMP-00009: abnormal end of export file";
 
 // The line an import shows for a dump that carries no digest.
 inline constexpr const char* kUnverifiedWarning =

@@ -130,7 +130,7 @@ private:
             exec(db_, "INSERT INTO main." + quoteIdentifier(table.name) + " SELECT * FROM " + source);
             inserted = sqlite3_changes64(db_);
             if (inserted != table.rows)
-                throw DumpError("IMP-00008: unrecognized statement in the export file\ntable " + table.name +
+                throw DumpError(std::string(kDamagedDump) + "\ntable " + table.name +
                                 " holds " + std::to_string(inserted) + " rows, the header records " +
                                 std::to_string(table.rows));
         } else {
@@ -177,12 +177,16 @@ private:
 
 void ImportDump(sqlite3* target, const std::string& dumpPath, const DumpHeader& header,
                 const ImportOptions& options, Report& report) {
+    // The dump is read by its name: it must still be the file whose every byte was verified, when
+    // it is attached and when the rows read from it are committed.
+    RefuseChangedDump(FileIdentity(dumpPath), header);
     Statement(target, "ATTACH DATABASE ? AS " + std::string(kDump)).bind(1, dumpPath).run();
     try {
         exec(target, "BEGIN IMMEDIATE");
         exec(target, "PRAGMA defer_foreign_keys = ON");
         Importer(target, header, options, report).run();
         if (options.beforeCommit) options.beforeCommit();
+        RefuseChangedDump(FileIdentity(dumpPath), header);
         exec(target, "COMMIT");
     } catch (...) {
         if (!sqlite3_get_autocommit(target)) sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);

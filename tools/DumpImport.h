@@ -17,7 +17,8 @@ struct ImportOptions {
 };
 
 // Imports a verified dump into the open schema file of the target user, all in one transaction:
-// a failure (thrown as DumpError with the IMP lines) or a kill leaves the schema as it was.
+// a failure (thrown as DumpError with the IMP lines) or a kill leaves the schema as it was. The dump
+// must still be the file ReadDump verified into header: one written to or replaced since is refused.
 // Prints a line per table with its row count.
 void ImportDump(sqlite3* target, const std::string& dumpPath, const DumpHeader& header,
                 const ImportOptions& options, Report& report);

@@ -164,11 +164,7 @@ void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize
 void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header, const ImportOptions& options) {
     FileDescriptor dump(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (dump.fd < 0) Fail("cannot open " + dumpPath);
-    const auto unchanged = [&] {
-        if (FileIdentity(dump.fd) != header.identity)
-            throw DumpError("IMP-00008: unrecognized statement in the export file\n"
-                            "the export file changed after it was verified");
-    };
+    const auto unchanged = [&] { RefuseChangedDump(FileIdentity(dump.fd), header); };
     unchanged();
     const off_t image = header.imageBytes;
     bool halfway = false;
@@ -177,7 +173,7 @@ void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header
         const off_t end = halfway ? image : std::max<off_t>(1, image / 2);
         const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kBlock), end - offset));
         const std::size_t copied = CopyRange(dump.fd, schema, offset, want);
-        if (copied == 0) throw DumpError("IMP-00009: abnormal end of export file");
+        if (copied == 0) throw DumpError(kTruncatedDump);
         StartWriteBack(schema, offset, static_cast<off_t>(copied));
         offset += static_cast<off_t>(copied);
         if (!halfway && offset >= image / 2) {

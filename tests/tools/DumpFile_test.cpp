@@ -310,6 +310,23 @@ TEST_F(DumpFile, FailedImport_LeavesTheTargetAsItWas) {
     EXPECT_EQ(Contents(target), before);
 }
 
+TEST_F(DumpFile, DumpChangedAfterItWasVerified_IsRefusedByTheRowCopy) {
+    Export(dump);
+    const std::string target = Target();
+    const DumpHeader verified = ReadDump(dump);
+    {
+        // A row changed in place after the digest was checked: still a readable database.
+        Connection edit = Connection::openPlain(dump, SQLITE_OPEN_READWRITE);
+        exec(edit.get(), "UPDATE EMP SET DEPTNO = 20 WHERE EMPNO = 1");
+    }
+    const Rows before = Contents(target);
+    Connection db = Connection::openPlain(target, SQLITE_OPEN_READWRITE);
+    Report report;
+    const std::string message = ExpectRefused([&] { ImportDump(db.get(), dump, verified, {}, report); });
+    EXPECT_NE(message.find("the export file changed after it was verified"), std::string::npos) << message;
+    EXPECT_EQ(Contents(target), before);
+}
+
 TEST_F(DumpFile, ExistingObjects_FailTheImportUnlessIgnored) {
     Export(dump);
     const std::string target = Target();
