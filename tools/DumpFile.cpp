@@ -1,7 +1,7 @@
 #include "DumpFile.h"
 
 #include "FileDescriptor.h"
-#include "RangeCopy.h"
+#include "FileIo.h"
 #include "Report.h"
 #include "Lexer.h"
 #include "Sqlite.h"
@@ -60,14 +60,6 @@ std::vector<DumpObject> ListObjects(sqlite3* db) {
     return objects;
 }
 
-void SyncPath(const fs::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) throw std::runtime_error("cannot open " + path.string() + " to sync it");
-    const int rc = ::fsync(fd);
-    ::close(fd);
-    if (rc != 0) throw std::runtime_error("cannot sync " + path.string());
-}
-
 void WriteHeader(sqlite3* db, const DumpHeader& header) {
     exec(db, "CREATE TABLE \"VELMORA$EXPORT\"(KEY TEXT PRIMARY KEY, VALUE TEXT NOT NULL);"
              "CREATE TABLE \"VELMORA$OBJECTS\"(ORDINAL INTEGER PRIMARY KEY, TYPE TEXT NOT NULL, NAME TEXT NOT NULL,"
@@ -121,31 +113,25 @@ std::uint64_t LittleEndian(const unsigned char* p) {
     return value;
 }
 
-// The digest of the first `length` bytes of an open file, read in blocks of 1 MB, so memory stays
-// flat for any size.
-std::array<unsigned char, kDigestBytes> Digest(int fd, std::uint64_t length) {
-    DumpDigest digest;
-    std::vector<char> block(1 << 20);
-    std::uint64_t offset = 0;
-    while (offset < length) {
+// Feeds the first `length` bytes of an open file to digest, read in blocks of 1 MB so memory stays
+// flat for any size. asRollbackFile: the two format bytes of the header as rollback mode, as PRAGMA
+// journal_mode=DELETE would write them: the image as the dump holds it.
+void AddFile(DumpDigest& digest, int fd, std::uint64_t length, const std::string& what, bool asRollbackFile = false) {
+    std::vector<char> block(kReadBlock);
+    for (std::uint64_t offset = 0; offset < length;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - offset));
-        const ssize_t got = ::pread(fd, block.data(), want, static_cast<off_t>(offset));
-        if (got <= 0) throw std::runtime_error("cannot read the export file");
-        digest.add(block.data(), static_cast<std::size_t>(got));
-        offset += static_cast<std::uint64_t>(got);
+        const std::size_t got = ReadAt(fd, block.data(), want, static_cast<off_t>(offset));
+        if (got == 0) throw std::runtime_error("cannot read " + what + ": it ended early");
+        if (asRollbackFile && offset == 0 && got > 19) block[18] = block[19] = 1;
+        digest.add(block.data(), got);
+        offset += got;
     }
-    return digest.value();
 }
 
-void WriteAll(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, p, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw std::runtime_error(std::string("cannot write the export file: ") + std::strerror(errno));
-        p += written;
-        size -= static_cast<std::size_t>(written);
-    }
+std::array<unsigned char, kDigestBytes> Digest(int fd, std::uint64_t length) {
+    DumpDigest digest;
+    AddFile(digest, fd, length, "the export file");
+    return digest.value();
 }
 
 // Appends the description and the trailer with the digest of everything before the digest.
@@ -156,12 +142,13 @@ void AppendDescriptionAndDigest(const fs::path& file, const std::string& descrip
     try {
         const off_t imageBytes = ::lseek(fd, 0, SEEK_END);
         if (imageBytes < 0) throw std::runtime_error("cannot size " + file.string());
-        WriteAll(fd, description.data(), description.size());
+        WriteAt(fd, description.data(), description.size(), imageBytes);
         std::array<unsigned char, kTrailerBytes - kDigestBytes> trailer{};
         std::memcpy(trailer.data(), kTrailerMagic, sizeof kTrailerMagic);
         PutLittleEndian(&trailer[16], static_cast<std::uint64_t>(imageBytes));
         PutLittleEndian(&trailer[24], description.size());
-        WriteAll(fd, trailer.data(), trailer.size());
+        const off_t trailerAt = imageBytes + static_cast<off_t>(description.size());
+        WriteAt(fd, trailer.data(), trailer.size(), trailerAt);
         std::array<unsigned char, kDigestBytes> digest{};
         if (imageDigest) {
             imageDigest->add(description.data(), description.size());
@@ -170,7 +157,7 @@ void AppendDescriptionAndDigest(const fs::path& file, const std::string& descrip
         } else {
             digest = Digest(fd, static_cast<std::uint64_t>(imageBytes) + description.size() + trailer.size());
         }
-        WriteAll(fd, digest.data(), digest.size());
+        WriteAt(fd, digest.data(), digest.size(), trailerAt + static_cast<off_t>(trailer.size()));
         if (::fsync(fd) != 0) throw std::runtime_error("cannot sync " + file.string());
     } catch (...) {
         ::close(fd);
@@ -200,22 +187,6 @@ bool FileHoldsEveryCommit(sqlite3* source, const std::string& schemaFile) {
     return checkpoint.step() && checkpoint.integer(0) == 0 && checkpoint.integer(1) == checkpoint.integer(2);
 }
 
-// The digest of the first `bytes` bytes of a schema file as the dump holds them: the two format
-// bytes of the header say rollback mode, as PRAGMA journal_mode=DELETE would write them, so that a
-// dump opens read-only without companion files.
-void DigestImage(int from, std::int64_t bytes, DumpDigest& digest) {
-    std::vector<char> block(1 << 20);
-    for (std::int64_t offset = 0; offset < bytes;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(block.size(), bytes - offset));
-        const ssize_t got = ::pread(from, block.data(), want, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) throw std::runtime_error("cannot read the schema file");
-        if (offset == 0 && got > 19) block[18] = block[19] = 1;
-        digest.add(block.data(), static_cast<std::size_t>(got));
-        offset += got;
-    }
-}
-
 // The first `bytes` bytes of a schema file into the dump's temporary file, and their digest. The
 // schema file does not change meanwhile (its write lock is held), so the copy goes inside the
 // kernel while a second thread reads the same bytes for the digest, and the writes to disk start
@@ -226,23 +197,21 @@ void CopyImage(int from, const fs::path& to, std::int64_t bytes, DumpDigest& dig
     std::exception_ptr digestFailure;
     std::thread digester([&] {
         try {
-            DigestImage(from, bytes, digest);
+            AddFile(digest, from, static_cast<std::uint64_t>(bytes), "the schema file", true);
         } catch (...) {
             digestFailure = std::current_exception();
         }
     });
     try {
-        constexpr std::size_t kBlock = 16 << 20;
         for (std::int64_t offset = 0; offset < bytes;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, bytes - offset));
+            const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(kCopyBlock, bytes - offset));
             const std::size_t copied = CopyRange(from, out.fd, static_cast<off_t>(offset), want);
             if (copied == 0) throw std::runtime_error("cannot read the schema file: it ended early");
             StartWriteBack(out.fd, static_cast<off_t>(offset), static_cast<off_t>(copied));
             offset += static_cast<std::int64_t>(copied);
         }
         const char rollbackMode[2] = {1, 1};
-        if (bytes > 19 && ::pwrite(out.fd, rollbackMode, sizeof rollbackMode, 18) != sizeof rollbackMode)
-            throw std::runtime_error(std::string("cannot write the export file: ") + std::strerror(errno));
+        if (bytes > 19) WriteAt(out.fd, rollbackMode, sizeof rollbackMode, 18);
     } catch (...) {
         digester.join();
         throw;
@@ -483,7 +452,7 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
     header.created = LocalTimeNow("%Y-%m-%d %H:%M:%S");
     AppendDescriptionAndDigest(temp, SerializedHeader(header), imageDigest.get());
     fs::rename(temp, target);
-    SyncPath(folder, O_RDONLY | O_DIRECTORY);
+    SyncFolderOf(target.string());
     return header;
 }
 

@@ -1,17 +1,15 @@
 #include "PageCopy.h"
 
 #include "FileDescriptor.h"
-#include "RangeCopy.h"
+#include "FileIo.h"
 #include "Lexer.h"
 #include "SchemaFile.h"
 #include "Sqlite.h"
 #include "localdb.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +26,6 @@ namespace tools {
 
 namespace {
 
-constexpr std::size_t kBlock = 16 << 20;  // bytes per copy_file_range call
 constexpr std::uint32_t kJournalSectorSize = 512;
 
 std::string QueryText(sqlite3* db, const std::string& sql) {
@@ -60,45 +57,11 @@ bool TargetTakesTheImage(sqlite3* target, sqlite3* image) {
     return true;
 }
 
-[[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
 void PutBigEndian(unsigned char* p, std::uint32_t value) {
     p[0] = static_cast<unsigned char>(value >> 24);
     p[1] = static_cast<unsigned char>(value >> 16);
     p[2] = static_cast<unsigned char>(value >> 8);
     p[3] = static_cast<unsigned char>(value);
-}
-
-void WriteAt(int fd, const void* data, std::size_t size, off_t offset) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, p, size, offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) Fail("cannot write");
-        p += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-}
-
-std::size_t ReadAt(int fd, void* data, std::size_t size, off_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, static_cast<char*>(data) + done, size - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) Fail("cannot read");
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-void SyncFolderOf(const std::string& file) {
-    const auto folder = std::filesystem::path(file).parent_path();
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd < 0 || ::fsync(dir.fd) != 0) Fail("cannot sync " + folder.string());
 }
 
 // SQLite's rollback journal of the schema file's first `pages` pages (sqlite.org/fileformat2.html,
@@ -107,9 +70,9 @@ void SyncFolderOf(const std::string& file) {
 // its folder entry, before the database file is touched.
 void WriteJournal(int schema, const std::string& journalPath, std::uint32_t pageSize, std::uint32_t pages) {
     struct stat info{};
-    if (::fstat(schema, &info) != 0) Fail("cannot read the schema file's mode");
+    if (::fstat(schema, &info) != 0) ThrowSystemError("cannot read the schema file's mode");
     FileDescriptor journal(::open(journalPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777));
-    if (journal.fd < 0) Fail("cannot create " + journalPath);
+    if (journal.fd < 0) ThrowSystemError("cannot create " + journalPath);
     const std::uint32_t nonce = std::random_device{}();
     std::vector<unsigned char> header(kJournalSectorSize, 0);
     static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
@@ -133,7 +96,7 @@ void WriteJournal(int schema, const std::string& journalPath, std::uint32_t page
         WriteAt(journal.fd, record.data(), record.size(), offset);
         offset += static_cast<off_t>(record.size());
     }
-    if (::fsync(journal.fd) != 0) Fail("cannot sync " + journalPath);
+    if (::fsync(journal.fd) != 0) ThrowSystemError("cannot sync " + journalPath);
     SyncFolderOf(journalPath);
 }
 
@@ -142,7 +105,7 @@ void WriteJournal(int schema, const std::string& journalPath, std::uint32_t page
 // own handle on the journal's name and removes that name when it closes.
 void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize, std::uint32_t pages) {
     FileDescriptor journal(::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (journal.fd < 0) Fail("cannot open " + journalPath);
+    if (journal.fd < 0) ThrowSystemError("cannot open " + journalPath);
     std::vector<unsigned char> record(4 + pageSize + 4);
     for (std::uint32_t i = 0; i < pages; ++i) {
         const off_t offset = kJournalSectorSize + static_cast<off_t>(i) * static_cast<off_t>(record.size());
@@ -153,8 +116,8 @@ void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize
         WriteAt(schema, record.data() + 4, pageSize, static_cast<off_t>(page - 1) * pageSize);
     }
     if (::ftruncate(schema, static_cast<off_t>(pages) * pageSize) != 0 || ::fsync(schema) != 0)
-        Fail("cannot restore the schema file");
-    if (::unlink(journalPath.c_str()) != 0) Fail("cannot delete " + journalPath);
+        ThrowSystemError("cannot restore the schema file");
+    if (::unlink(journalPath.c_str()) != 0) ThrowSystemError("cannot delete " + journalPath);
     SyncFolderOf(journalPath);
 }
 
@@ -163,7 +126,7 @@ void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize
 // with no write since, before the copy and after it.
 void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header, const ImportOptions& options) {
     FileDescriptor dump(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (dump.fd < 0) Fail("cannot open " + dumpPath);
+    if (dump.fd < 0) ThrowSystemError("cannot open " + dumpPath);
     const auto unchanged = [&] { RefuseChangedDump(FileIdentity(dump.fd), header); };
     unchanged();
     const off_t image = header.imageBytes;
@@ -171,7 +134,7 @@ void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header
     for (off_t offset = 0; offset < image;) {
         // The first half, then the rest: room for the test hook between them.
         const off_t end = halfway ? image : std::max<off_t>(1, image / 2);
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kBlock), end - offset));
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kCopyBlock), end - offset));
         const std::size_t copied = CopyRange(dump.fd, schema, offset, want);
         if (copied == 0) throw DumpError(kTruncatedDump);
         StartWriteBack(schema, offset, static_cast<off_t>(copied));
@@ -185,9 +148,9 @@ void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header
     // format bytes of the header say (what PRAGMA journal_mode=WAL would write).
     const unsigned char wal[2] = {2, 2};
     WriteAt(schema, wal, sizeof wal, 18);
-    if (::ftruncate(schema, image) != 0) Fail("cannot size the schema file");
+    if (::ftruncate(schema, image) != 0) ThrowSystemError("cannot size the schema file");
     unchanged();
-    if (::fsync(schema) != 0) Fail("cannot sync the schema file");
+    if (::fsync(schema) != 0) ThrowSystemError("cannot sync the schema file");
 }
 
 }  // namespace
@@ -223,13 +186,13 @@ bool ImportByPageCopy(const std::string& schemaFile, const std::string& dumpPath
     const auto pages = static_cast<std::uint32_t>(queryInteger(target.get(), "PRAGMA page_count"));
     const std::string journal = schemaFile + "-journal";
     schema.fd = ::open(schemaFile.c_str(), O_RDWR | O_CLOEXEC);
-    if (schema.fd < 0) Fail("cannot open " + schemaFile);
+    if (schema.fd < 0) ThrowSystemError("cannot open " + schemaFile);
     try {
         WriteJournal(schema.fd, journal, pageSize, pages);
         CopyImage(schema.fd, dumpPath, header, options);
         if (options.beforeCommit) options.beforeCommit();
         // The commit, as SQLite's own: the journal goes, and with it the way back.
-        if (::unlink(journal.c_str()) != 0) Fail("cannot delete " + journal);
+        if (::unlink(journal.c_str()) != 0) ThrowSystemError("cannot delete " + journal);
         SyncFolderOf(journal);
     } catch (...) {
         // The target as it was; should even that fail, the journal stays for SQLite to play back
