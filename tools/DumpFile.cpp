@@ -220,31 +220,39 @@ void CopyImage(int from, const fs::path& to, std::int64_t bytes, DumpDigest& dig
     if (digestFailure) std::rethrow_exception(digestFailure);
 }
 
-// The temporary file of the export under way, removed when the process is told to stop (Ctrl+C,
-// SIGTERM, a closed terminal) before the signal ends it as it would have: an export stopped by a
-// caller leaves nothing behind. The names are kept as plain characters, which is all a signal
-// handler may touch.
-class TemporaryRemovedOnSignal {
+// The names SQLite may give the temporary file's companions while it writes the file.
+constexpr std::array<const char*, 4> kTemporarySuffixes{"", "-journal", "-wal", "-shm"};
+
+// The temporary file of the export under way and its companions: removed when the export ends,
+// whether it failed or renamed the file, and when the process is told to stop (Ctrl+C, SIGTERM, a
+// closed terminal) before the signal ends it as it would have: an export stopped by a caller leaves
+// nothing behind. The names are kept as plain characters, which is all a signal handler may touch.
+class TemporaryFiles {
 public:
-    explicit TemporaryRemovedOnSignal(const fs::path& temp) {
-        Keep(names_[0], temp.string());
-        Keep(names_[1], temp.string() + "-journal");
+    explicit TemporaryFiles(const fs::path& temp) : temp_(temp) {
+        Remove();  // left by an earlier export of a process with this id
+        for (std::size_t i = 0; i < kTemporarySuffixes.size(); ++i) Keep(names_[i], temp.string() + kTemporarySuffixes[i]);
         struct sigaction action {};
         action.sa_handler = &RemoveAndStop;
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
     }
-    ~TemporaryRemovedOnSignal() {
+    ~TemporaryFiles() {
+        Remove();
         for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
         for (auto& name : names_) name[0] = '\0';
     }
-    TemporaryRemovedOnSignal(const TemporaryRemovedOnSignal&) = delete;
-    TemporaryRemovedOnSignal& operator=(const TemporaryRemovedOnSignal&) = delete;
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
 
 private:
     static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
-    static inline char names_[2][4096 + 16] = {};
+    static inline char names_[kTemporarySuffixes.size()][4096 + 16] = {};
 
+    void Remove() const {
+        std::error_code ignored;
+        for (const char* suffix : kTemporarySuffixes) fs::remove(temp_.string() + suffix, ignored);
+    }
     static void Keep(char* into, const std::string& name) {
         if (name.size() >= sizeof names_[0]) return;  // no name: the next export removes the file
         std::memcpy(into, name.c_str(), name.size() + 1);
@@ -256,6 +264,7 @@ private:
         ::raise(signal);
     }
 
+    fs::path temp_;
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
@@ -278,8 +287,8 @@ fs::path TemporaryName(const fs::path& folder, const fs::path& target, pid_t pid
 // The process id in a temporary export name (".x.DMP.1234.tmp" or its "-journal"), 0 for other names.
 pid_t ExportProcessOf(const std::string& name) {
     std::string stem = name;
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (stem.size() > std::strlen(suffix) && stem.compare(stem.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+    for (const char* suffix : kTemporarySuffixes)
+        if (*suffix && stem.size() > std::strlen(suffix) && stem.compare(stem.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
             stem.erase(stem.size() - std::strlen(suffix));
     if (stem.size() < 6 || stem[0] != '.' || stem.compare(stem.size() - 4, 4, ".tmp") != 0) return 0;
     stem.erase(stem.size() - 4);
@@ -368,19 +377,8 @@ DumpHeader WriteDump(const std::string& schemaFile, const std::string& dumpPath,
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     RemoveStaleTemporaryFiles(folder.string());
     const fs::path temp = TemporaryName(folder, target, ::getpid());
-    const auto removeTemp = [&temp] {
-        std::error_code ignored;
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(temp.string() + suffix, ignored);
-    };
-    removeTemp();
     // Whatever fails, the temporary file goes; the named file is only ever replaced by rename.
-    struct Cleanup {
-        const std::function<void()>& remove;
-        ~Cleanup() { remove(); }
-    };
-    const std::function<void()> remove = removeTemp;
-    Cleanup cleanup{remove};
-    const TemporaryRemovedOnSignal removedOnSignal(temp);
+    const TemporaryFiles temporary(temp);
 
     // Created by us, readable by its owner only; SQLite keeps the mode of a file that exists.
     const int created = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
