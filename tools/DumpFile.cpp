@@ -359,9 +359,9 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
 
 bool IsBookkeeping(const std::string& name) { return StartsWith(name, "ORA$"); }
 
-int DumpHeader::count(const std::string& type, bool bookkeeping) const {
+int DumpHeader::count(const std::string& type) const {
     int n = 0;
-    for (const DumpObject& o : objects) n += o.type == type && o.bookkeeping == bookkeeping;
+    for (const DumpObject& o : objects) n += o.type == type && !o.bookkeeping;
     return n;
 }
 
@@ -560,13 +560,13 @@ DumpHeader ReadDump(const std::string& dumpPath) {
         const std::uint64_t descriptionBytes = LittleEndian(&trailer[24]);
         if (imageBytes > size || descriptionBytes > size || imageBytes + descriptionBytes + kTrailerBytes != size)
             throw DumpError(std::string(kDamaged) + "\nthe export file's parts do not add up to its length");
-        std::memcpy(header.digest.data(), &trailer[kTrailerBytes - kDigestBytes], kDigestBytes);
-        if (Digest(file.fd, size - kDigestBytes) != header.digest)
+        std::array<unsigned char, kDigestBytes> recorded{};
+        std::memcpy(recorded.data(), &trailer[kTrailerBytes - kDigestBytes], kDigestBytes);
+        if (Digest(file.fd, size - kDigestBytes) != recorded)
             throw DumpError(std::string(kDamaged) +
                             "\nthe export file is damaged: its content differs from the digest recorded when it was written");
         header.digestVerified = true;
         header.imageBytes = static_cast<std::int64_t>(imageBytes);
-        header.fileBytes = static_cast<std::int64_t>(size);
         CheckImageHeader(first.data(), imageBytes, true);
         description.resize(descriptionBytes);
         if (::pread(file.fd, description.data(), description.size(), static_cast<off_t>(imageBytes)) !=
@@ -575,7 +575,6 @@ DumpHeader ReadDump(const std::string& dumpPath) {
     } else {
         header.version = 1;
         header.imageBytes = static_cast<std::int64_t>(size);
-        header.fileBytes = static_cast<std::int64_t>(size);
         CheckImageHeader(first.data(), size, false);
     }
     file.close();

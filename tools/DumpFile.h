@@ -51,8 +51,6 @@ struct DumpHeader {
     int version = kDumpVersion;
     bool digestVerified = false;  // every byte checked against the digest (version 2 and later)
     std::int64_t imageBytes = 0;  // the length of the schema image at the start of the file
-    std::int64_t fileBytes = 0;   // the length of the whole file as verified
-    std::array<unsigned char, 16> digest{};  // the recorded digest (version 2 and later)
     std::string identity;  // the verified file's device, inode, size and change times (FileIdentity)
     std::string owner;
     std::string host;
@@ -61,7 +59,7 @@ struct DumpHeader {
     std::vector<DumpObject> objects;  // in creation order
     std::vector<Grant> grants;
 
-    int count(const std::string& type, bool bookkeeping = false) const;
+    int count(const std::string& type) const;  // the user's objects of a type, bookkeeping left out
     std::int64_t sequences() const;  // rows of ORA$SEQUENCES
 };
 

@@ -15,12 +15,6 @@ namespace {
 
 const char* kDump = "velmora_dump";
 
-}  // namespace
-
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
-namespace {
-
 // The statement in quoted chunks, as the import shows a statement that failed.
 std::string Chunked(const std::string& sql) {
     std::string text;
@@ -174,6 +168,8 @@ private:
 };
 
 }  // namespace
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 void ImportDump(sqlite3* target, const std::string& dumpPath, const DumpHeader& header,
                 const ImportOptions& options, Report& report) {

@@ -7,10 +7,6 @@
 #include "Utility.h"
 #include "localdb.h"
 
-#include <cstdio>
-
-using localdb::Connection;
-using localdb::exec;
 using localdb::SqliteFailure;
 
 using namespace tools;
@@ -66,10 +62,8 @@ std::vector<Grant> ReadGrants(localdb::Session& session, const std::string& owne
 }
 
 int Export(const std::vector<std::string>& arguments, Report& report) {
-    CommandLine line = [&] {
-        return CommandLine(arguments, {"OWNER", "FILE", "LOG", "CONSISTENT", "BUFFER", "RECORDLENGTH",
-                                       "DIRECT", "COMPRESS", "STATISTICS", "FEEDBACK"});
-    }();
+    const CommandLine line(arguments, {"OWNER", "FILE", "LOG", "CONSISTENT", "BUFFER", "RECORDLENGTH", "DIRECT",
+                                       "COMPRESS", "STATISTICS", "FEEDBACK"});
     if (line.flag("HELP", false)) {
         report.screenOnly(kUsage);
         return 0;

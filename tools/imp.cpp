@@ -8,9 +8,6 @@
 #include "Utility.h"
 #include "localdb.h"
 
-#include <cstdlib>
-#include <cstring>
-
 using localdb::Connection;
 using localdb::exec;
 using localdb::SqliteFailure;
