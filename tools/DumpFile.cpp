@@ -12,12 +12,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,33 +136,27 @@ std::array<unsigned char, kDigestBytes> Digest(int fd, std::uint64_t length) {
 // Appends the description and the trailer with the digest of everything before the digest.
 // imageDigest: the digest fed with the image already as it was written, or null to read it back.
 void AppendDescriptionAndDigest(const fs::path& file, const std::string& description, DumpDigest* imageDigest) {
-    const int fd = ::open(file.c_str(), O_RDWR);
-    if (fd < 0) throw std::runtime_error("cannot open " + file.string());
-    try {
-        const off_t imageBytes = ::lseek(fd, 0, SEEK_END);
-        if (imageBytes < 0) throw std::runtime_error("cannot size " + file.string());
-        WriteAt(fd, description.data(), description.size(), imageBytes);
-        std::array<unsigned char, kTrailerBytes - kDigestBytes> trailer{};
-        std::memcpy(trailer.data(), kTrailerMagic, sizeof kTrailerMagic);
-        PutLittleEndian(&trailer[16], static_cast<std::uint64_t>(imageBytes));
-        PutLittleEndian(&trailer[24], description.size());
-        const off_t trailerAt = imageBytes + static_cast<off_t>(description.size());
-        WriteAt(fd, trailer.data(), trailer.size(), trailerAt);
-        std::array<unsigned char, kDigestBytes> digest{};
-        if (imageDigest) {
-            imageDigest->add(description.data(), description.size());
-            imageDigest->add(trailer.data(), trailer.size());
-            digest = imageDigest->value();
-        } else {
-            digest = Digest(fd, static_cast<std::uint64_t>(imageBytes) + description.size() + trailer.size());
-        }
-        WriteAt(fd, digest.data(), digest.size(), trailerAt + static_cast<off_t>(trailer.size()));
-        if (::fsync(fd) != 0) throw std::runtime_error("cannot sync " + file.string());
-    } catch (...) {
-        ::close(fd);
-        throw;
+    const FileDescriptor out(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+    if (out.fd < 0) throw std::runtime_error("cannot open " + file.string());
+    const off_t imageBytes = ::lseek(out.fd, 0, SEEK_END);
+    if (imageBytes < 0) throw std::runtime_error("cannot size " + file.string());
+    WriteAt(out.fd, description.data(), description.size(), imageBytes);
+    std::array<unsigned char, kTrailerBytes - kDigestBytes> trailer{};
+    std::memcpy(trailer.data(), kTrailerMagic, sizeof kTrailerMagic);
+    PutLittleEndian(&trailer[16], static_cast<std::uint64_t>(imageBytes));
+    PutLittleEndian(&trailer[24], description.size());
+    const off_t trailerAt = imageBytes + static_cast<off_t>(description.size());
+    WriteAt(out.fd, trailer.data(), trailer.size(), trailerAt);
+    std::array<unsigned char, kDigestBytes> digest{};
+    if (imageDigest) {
+        imageDigest->add(description.data(), description.size());
+        imageDigest->add(trailer.data(), trailer.size());
+        digest = imageDigest->value();
+    } else {
+        digest = Digest(out.fd, static_cast<std::uint64_t>(trailerAt) + trailer.size());
     }
-    ::close(fd);
+    WriteAt(out.fd, digest.data(), digest.size(), trailerAt + static_cast<off_t>(trailer.size()));
+    if (::fsync(out.fd) != 0) ThrowSystemError("cannot sync " + file.string());
 }
 
 // BEGIN IMMEDIATE without waiting: false when another connection holds the write lock.
