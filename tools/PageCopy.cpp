@@ -122,8 +122,8 @@ void PlayBack(int schema, const std::string& journalPath, std::uint32_t pageSize
 }
 
 // Copies the image over the schema file, inside the kernel where it can (no pass through this
-// process's memory), starting the writes to disk as it goes. The dump must still be the file whose every byte was verified: the same file
-// with no write since, before the copy and after it.
+// process's memory), starting the writes to disk as it goes. The dump must still be the file whose
+// every byte was verified: the same file with no write since, before the copy and after it.
 void CopyImage(int schema, const std::string& dumpPath, const DumpHeader& header, const ImportOptions& options) {
     FileDescriptor dump(::open(dumpPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (dump.fd < 0) ThrowSystemError("cannot open " + dumpPath);
