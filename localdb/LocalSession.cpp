@@ -111,35 +111,37 @@ std::unique_ptr<Session> Session::open(const std::string& host, const std::strin
     if (!folder) throw ora::error(12154, ora::kUnknownHost);
     openDatabaseFolder(*folder);
     const std::string name = logonName(user);
+    const std::string typedPassword = logonPassword(password);
     // No password is refused before any user is looked up, as the server does.
-    if (logonPassword(password).empty()) throw ora::error(1005, ora::kNullPassword);
+    if (typedPassword.empty()) throw ora::error(1005, ora::kNullPassword);
     try {
-        Dictionary dict(*folder / Dictionary::kFileName);
-        const auto principal = dict.find(name);
+        auto dict = std::make_unique<Dictionary>(*folder / Dictionary::kFileName);
+        const auto principal = dict->find(name);
         const bool isUser = !name.empty() && principal && principal->isUser();
-        bool earlierForm = false;
-        if (!dict.passwordMatches(isUser ? principal->id : -1, logonPassword(password), &earlierForm) || !isUser)
+        std::string earlierVerifier;
+        if (!dict->passwordMatches(isUser ? principal->id : -1, typedPassword, &earlierVerifier) || !isUser)
             throw ora::error(1017, ora::kInvalidLogon);
         if (principal->accountStatus == "LOCKED") throw ora::error(28000, ora::kAccountLocked);
-        if (!dict.hasPrivilege(principal->id, privileges::kCreateSession))
+        if (!dict->hasPrivilege(principal->id, privileges::kCreateSession))
             throw ora::error(1045, ora::kNoCreateSession, principal->name);
-        if (earlierForm) {
+        if (!earlierVerifier.empty()) {
             // The password is known now: its verifier takes the current form. Should the dictionary
             // be busy, the next logon tries again.
             try {
-                dict.write([&] { dict.setPassword(principal->id, logonPassword(password)); });
+                dict->write([&] { dict->renewVerifier(principal->id, typedPassword, earlierVerifier); });
             } catch (const SqliteFailure&) {
             }
         }
-        return std::make_unique<LocalSession>(*folder, trim(host), *principal);
+        return std::make_unique<LocalSession>(*folder, trim(host), *principal, std::move(dict));
     } catch (const SqliteFailure& failure) {
         throw ora::error(600, ora::kInternal, failure.what());
     }
 }
 
-LocalSession::LocalSession(std::filesystem::path folder, std::string host, const Principal& user)
-    : folder_(std::move(folder)), host_(std::move(host)), user_(user), dateFormat_(kDefaultDateFormat) {
-    dict_ = std::make_unique<Dictionary>(folder_ / Dictionary::kFileName);
+LocalSession::LocalSession(std::filesystem::path folder, std::string host, const Principal& user,
+                           std::unique_ptr<Dictionary> dict)
+    : folder_(std::move(folder)), host_(std::move(host)), user_(user), dict_(std::move(dict)),
+      dateFormat_(kDefaultDateFormat) {
     dict_->write([&] {
         // A user dropped since its password was checked does not get a session.
         if (!dict_->find(user_.id)) throw ora::error(1017, ora::kInvalidLogon);
@@ -643,8 +645,7 @@ void LocalSession::rethrow(const SqliteFailure& failure, const std::string& owne
     if (after("syntax error") || after("near \"")) throw ora::error(933, ora::kNotProperlyEnded);
     if (after("datatype mismatch")) throw ora::error(932, "inconsistent datatypes");
     if (after("cannot reference objects in database")) throw ora::error(1031, ora::kInsufficientPrivileges);
-    if ((failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED)
-        throw ora::error(54, ora::kResourceBusy);
+    if (isBusy(failure)) throw ora::error(54, ora::kResourceBusy);
     if (failure.code == SQLITE_CONSTRAINT_COMMITHOOK)
         throw OraError(2091, ora::format(2091, ora::kTransactionRolledBack) + "\n" +
                                  ora::format(1435, ora::kUserDoesNotExist));

@@ -44,7 +44,9 @@ private:
 
 class LocalSession : public Session {
 public:
-    LocalSession(std::filesystem::path folder, std::string host, const Principal& user);
+    // `dict` is the connection the logon checked the password on.
+    LocalSession(std::filesystem::path folder, std::string host, const Principal& user,
+                 std::unique_ptr<Dictionary> dict);
     ~LocalSession() override;
 
     const std::string& host() const override { return host_; }
