@@ -496,7 +496,7 @@ void LocalSession::requirePrivilege(const std::string& privilege) {
 
 void LocalSession::checkDictionaryViews(const std::set<std::string>& views) {
     for (const auto& view : views)
-        if (dictionaryViewNeedsCatalogRights(view) && !hasPrivilege(privileges::kSelectAnyDictionary))
+        if (dictionaryViewNeedsCatalogRights(view) && !catalogRights())
             throw ora::error(942, ora::kNoSuchTable);
 }
 
