@@ -68,22 +68,17 @@ std::string columnLabel(const char* name) {
     return label;
 }
 
-std::string argumentText(sqlite3_value* value) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    return text ? text : "";
-}
-
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     callSafely(ctx, [&] {
         auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-        sqlite3_result_int64(ctx, session->nextValue(argumentText(argv[0]), argumentText(argv[1])));
+        sqlite3_result_int64(ctx, session->nextValue(valueText(argv[0]), valueText(argv[1])));
     });
 }
 
 void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     callSafely(ctx, [&] {
         auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-        sqlite3_result_int64(ctx, session->currentValue(argumentText(argv[0]), argumentText(argv[1])));
+        sqlite3_result_int64(ctx, session->currentValue(valueText(argv[0]), valueText(argv[1])));
     });
 }
 
