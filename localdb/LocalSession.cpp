@@ -364,7 +364,7 @@ bool LocalSession::drawsSequences(const Translation& tr) { return tr.sql.find("O
 
 void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
     beginDml();
-    writeRestartingStaleReads([&] {
+    restartingStaleReads([&] {
         // A write that changes nothing takes each schema's write lock, waiting for it as DML does.
         work_.exec("UPDATE main.\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
         for (const auto& owner : owners)
@@ -372,58 +372,13 @@ void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
     });
 }
 
-void LocalSession::writeRestartingStaleReads(const std::function<void()>& write) {
+void LocalSession::restartingStaleReads(const std::function<void()>& body) {
     for (int attempt = 0;; ++attempt) {
         try {
-            write();
+            body();
             return;
         } catch (const SqliteFailure& failure) {
             // A transaction that has only read may hold an old snapshot: start it again.
-            if ((failure.code & 0xff) == SQLITE_BUSY && !wroteInTransaction_ && attempt < 20) {
-                work_.exec("ROLLBACK");
-                work_.exec("BEGIN");
-                continue;
-            }
-            throw;
-        }
-    }
-}
-
-std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            Statement st(work_.get(), tr.sql);
-            sqlite3_stmt* s = st.get();
-            const int n = sqlite3_column_count(s);
-            std::vector<std::string> names;
-            std::vector<std::string> types;
-            for (int c = 0; c < n; ++c) {
-                names.push_back(columnLabel(sqlite3_column_name(s, c)));
-                const char* type = sqlite3_column_decltype(s, c);
-                types.push_back(type ? upperAscii(type) : std::string());
-            }
-            std::vector<RowsCursor::Row> rows;
-            while (st.step()) {
-                RowsCursor::Row row;
-                row.reserve(n);
-                for (int c = 0; c < n; ++c) {
-                    switch (sqlite3_column_type(s, c)) {
-                    case SQLITE_NULL: row.emplace_back(std::nullopt); break;
-                    case SQLITE_INTEGER: row.emplace_back(std::to_string(sqlite3_column_int64(s, c))); break;
-                    case SQLITE_FLOAT: row.emplace_back(numberText(sqlite3_column_double(s, c))); break;
-                    default: {
-                        std::string text = st.text(c);
-                        if (types[c].rfind("DATE", 0) == 0 || types[c].empty())
-                            if (auto date = parseStoredDate(text)) text = formatDate(*date, dateFormat_);
-                        row.emplace_back(std::move(text));
-                    }
-                    }
-                }
-                rows.push_back(std::move(row));
-            }
-            return std::make_unique<RowsCursor>(std::move(names), std::move(rows));
-        } catch (const SqliteFailure& failure) {
-            // A transaction that has only read may have read an old snapshot: start it again.
             if ((failure.code & 0xff) == SQLITE_BUSY && work_.inTransaction() && !wroteInTransaction_ && attempt < 20) {
                 work_.exec("ROLLBACK");
                 work_.exec("BEGIN");
@@ -434,6 +389,43 @@ std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
     }
 }
 
+std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
+    std::unique_ptr<RowsCursor> cursor;
+    restartingStaleReads([&] {
+        Statement st(work_.get(), tr.sql);
+        sqlite3_stmt* s = st.get();
+        const int n = sqlite3_column_count(s);
+        std::vector<std::string> names;
+        std::vector<std::string> types;
+        for (int c = 0; c < n; ++c) {
+            names.push_back(columnLabel(sqlite3_column_name(s, c)));
+            const char* type = sqlite3_column_decltype(s, c);
+            types.push_back(type ? upperAscii(type) : std::string());
+        }
+        std::vector<RowsCursor::Row> rows;
+        while (st.step()) {
+            RowsCursor::Row row;
+            row.reserve(n);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_NULL: row.emplace_back(std::nullopt); break;
+                case SQLITE_INTEGER: row.emplace_back(std::to_string(sqlite3_column_int64(s, c))); break;
+                case SQLITE_FLOAT: row.emplace_back(numberText(sqlite3_column_double(s, c))); break;
+                default: {
+                    std::string text = st.text(c);
+                    if (types[c].rfind("DATE", 0) == 0 || types[c].empty())
+                        if (auto date = parseStoredDate(text)) text = formatDate(*date, dateFormat_);
+                    row.emplace_back(std::move(text));
+                }
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        cursor = std::make_unique<RowsCursor>(std::move(names), std::move(rows));
+    });
+    return cursor;
+}
+
 void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     const Translation tr = translatorFor(user_.name).translate(tokens, 0, end);
     checkDictionaryViews(tr.dictionaryViews);
@@ -442,7 +434,7 @@ void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     attachOwners(tr.owners);
     beginDml();
     if (drawsSequences(tr)) lockSequencesOf(tr.owners);  // before the statement reads anything
-    writeRestartingStaleReads([&] {
+    restartingStaleReads([&] {
         Statement st(work_.get(), tr.sql);
         st.run();
         rowsProcessed_ = sqlite3_changes(work_.get());

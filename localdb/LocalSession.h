@@ -68,7 +68,8 @@ private:
     std::unique_ptr<RowsCursor> readRows(const Translation& translation);
     static bool drawsSequences(const Translation& translation);  // calls NEXTVAL
     void lockSequencesOf(const std::set<std::string>& owners);
-    void writeRestartingStaleReads(const std::function<void()>& write);
+    // Runs body, again in a new transaction while one that has only read meets a newer snapshot.
+    void restartingStaleReads(const std::function<void()>& body);
     void runDml(const std::vector<Token>& tokens, size_t end);
 
     // Objects of a schema.
