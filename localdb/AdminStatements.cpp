@@ -54,8 +54,10 @@ std::string LocalSession::password(TokenStream& in) {
 
 namespace {
 
-// A quoted name of blanks only could never be typed at a logon, which trims the user name.
-std::string nonBlank(const std::string& name, int code, const char* text) {
+// The name of a new user or role. A quoted name of blanks only could never be typed at a logon,
+// which trims the user name.
+std::string newPrincipalName(TokenStream& in, int code, const char* text) {
+    std::string name = in.name(code, text);
     if (name.find_first_not_of(" \t\r\n") == std::string::npos) throw ora::error(code, text);
     return name;
 }
@@ -64,7 +66,7 @@ std::string nonBlank(const std::string& name, int code, const char* text) {
 
 void LocalSession::createUser(TokenStream& in) {
     requirePrivilege(privileges::kCreateUser);
-    const std::string name = nonBlank(in.name(1935, "missing user or role name"), 1935, "missing user or role name");
+    const std::string name = newPrincipalName(in, 1935, "missing user or role name");
     in.expect("IDENTIFIED", 922, ora::kInvalidOption);
     in.expect("BY", 922, ora::kInvalidOption);
     const std::string pw = password(in);
@@ -159,21 +161,23 @@ void LocalSession::dropUser(TokenStream& in) {
     requirePrivilege(privileges::kDropUser);
     commitPending();
     detachOwnersIfIdle();
-    std::int64_t id = -1;
-    auto checkDroppable = [&] {
+    // The user's id, once it is sure that the user may be dropped now.
+    auto droppable = [&] {
         const auto user = dict_->find(name);
         if (!user || !user->isUser()) throw ora::error(1918, ora::kUserMissing, name);
         if (user->id == kSysId || user->id == kSystemId) throw ora::error(28014, ora::kAdministrativeUser);
         if (dict_->liveSessions(user->id) > 0) throw ora::error(1940, ora::kUserConnected);
-        id = user->id;
+        return user->id;
     };
-    dict_->write(checkDroppable);
+    std::int64_t id = -1;
+    dict_->write([&] { id = droppable(); });
     // The schema's write lock is held from before the dictionary change until the file is gone
     // (see schema::DropLock).
     const auto file = schema::fileFor(folder_, id);
     schema::DropLock lock(file);
     dict_->write([&] {
-        checkDroppable();
+        // A user of this name dropped and created again meanwhile has another schema than the one locked.
+        if (droppable() != id) throw ora::error(54, ora::kResourceBusy);
         if (!cascade && schema::hasObjects(lock.db())) throw ora::error(1922, ora::kCascadeNeeded, name);
         dict_->removePrincipal(id);
     });
@@ -182,7 +186,7 @@ void LocalSession::dropUser(TokenStream& in) {
 
 void LocalSession::createRole(TokenStream& in) {
     requirePrivilege(privileges::kCreateRole);
-    const std::string name = nonBlank(in.name(1937, "missing or invalid role name"), 1937, "missing or invalid role name");
+    const std::string name = newPrincipalName(in, 1937, "missing or invalid role name");
     if (in.accept("NOT")) in.expect("IDENTIFIED", 922, ora::kInvalidOption);
     in.expectEnd(922, ora::kInvalidOption);
     commitPending();

@@ -175,7 +175,7 @@ std::optional<Principal> Dictionary::find(std::int64_t id) {
     return readPrincipal(s);
 }
 
-bool Dictionary::passwordMatches(std::int64_t id, const std::string& password, bool* earlierForm) {
+bool Dictionary::passwordMatches(std::int64_t id, const std::string& password, std::string* earlierVerifier) {
     Statement s(db_.get(), "SELECT SALT, PASSWORD_HASH FROM PRINCIPALS WHERE ID = ? AND TYPE = 1");
     s.bind(1, id);
     if (!s.step() || s.isNull(0) || s.isNull(1)) {
@@ -185,7 +185,7 @@ bool Dictionary::passwordMatches(std::int64_t id, const std::string& password, b
     }
     const std::string hash = s.text(1);
     if (!verifierMatches(s.text(0), hash, password)) return false;
-    if (earlierForm) *earlierForm = !verifierIsCurrent(hash, verifierCost());
+    if (earlierVerifier && !verifierIsCurrent(hash, verifierCost())) *earlierVerifier = hash;
     return true;
 }
 
@@ -274,6 +274,12 @@ void Dictionary::setPassword(std::int64_t id, const std::string& password) {
     const Verifier verifier = makeVerifier(password, verifierCost());
     Statement s(db_.get(), "UPDATE PRINCIPALS SET SALT = ?, PASSWORD_HASH = ? WHERE ID = ?");
     s.bind(1, verifier.salt).bind(2, verifier.hash).bind(3, id).run();
+}
+
+void Dictionary::renewVerifier(std::int64_t id, const std::string& password, const std::string& earlier) {
+    const Verifier verifier = makeVerifier(password, verifierCost());
+    Statement s(db_.get(), "UPDATE PRINCIPALS SET SALT = ?, PASSWORD_HASH = ? WHERE ID = ? AND PASSWORD_HASH = ?");
+    s.bind(1, verifier.salt).bind(2, verifier.hash).bind(3, id).bind(4, earlier).run();
 }
 
 void Dictionary::setLocked(std::int64_t id, bool locked) {

@@ -51,8 +51,9 @@ public:
 
     std::optional<Principal> find(const std::string& name);
     std::optional<Principal> find(std::int64_t id);
-    // `earlierForm` is set when the password matched a verifier of an earlier form (see PasswordHash.h).
-    bool passwordMatches(std::int64_t id, const std::string& password, bool* earlierForm = nullptr);
+    // `earlierVerifier` receives the stored verifier when the password matched one of an earlier form
+    // or cost (see PasswordHash.h), and is left alone otherwise.
+    bool passwordMatches(std::int64_t id, const std::string& password, std::string* earlierVerifier = nullptr);
     VerifierCost verifierCost();  // of new verifiers in this database
     // Held directly, through PUBLIC or through roles (nested).
     bool hasPrivilege(std::int64_t id, const std::string& privilege);
@@ -66,6 +67,9 @@ public:
                          const std::string& temporaryTablespace, bool locked);
     std::int64_t addRole(const std::string& name);
     void setPassword(std::int64_t id, const std::string& password);
+    // Replaces the verifier `earlier` with one of the current form; a verifier set since it was read
+    // (ALTER USER ... IDENTIFIED BY) stays as it is.
+    void renewVerifier(std::int64_t id, const std::string& password, const std::string& earlier);
     void setLocked(std::int64_t id, bool locked);
     void setTablespaces(std::int64_t id, const std::optional<std::string>& defaultTs,
                         const std::optional<std::string>& temporaryTs);

@@ -109,16 +109,13 @@ bool dictionaryViewNeedsCatalogRights(const std::string& name) {
     return it != views().end() && it->second.catalog;
 }
 
-namespace {
-constexpr const char* kSqlNamePrefix = "ORA$DICT\"";
-}
-
-std::string dictionaryViewSqlName(const std::string& name) { return kSqlNamePrefix + name; }
+// A view's name on the connection is the dictionary's schema name followed by the view's own.
+std::string dictionaryViewSqlName(const std::string& name) { return kDictionaryAlias + name; }
 
 std::optional<std::string> dictionaryViewOfSqlName(const char* sqlName) {
     if (!sqlName) return std::nullopt;
     const std::string name = sqlName;
-    const std::string prefix = kSqlNamePrefix;
+    const std::string prefix = kDictionaryAlias;
     if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
     return name.substr(prefix.size());
 }

@@ -68,22 +68,17 @@ std::string columnLabel(const char* name) {
     return label;
 }
 
-std::string argumentText(sqlite3_value* value) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    return text ? text : "";
-}
-
 void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     callSafely(ctx, [&] {
         auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-        sqlite3_result_int64(ctx, session->nextValue(argumentText(argv[0]), argumentText(argv[1])));
+        sqlite3_result_int64(ctx, session->nextValue(valueText(argv[0]), valueText(argv[1])));
     });
 }
 
 void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     callSafely(ctx, [&] {
         auto* session = static_cast<LocalSession*>(sqlite3_user_data(ctx));
-        sqlite3_result_int64(ctx, session->currentValue(argumentText(argv[0]), argumentText(argv[1])));
+        sqlite3_result_int64(ctx, session->currentValue(valueText(argv[0]), valueText(argv[1])));
     });
 }
 
@@ -111,35 +106,37 @@ std::unique_ptr<Session> Session::open(const std::string& host, const std::strin
     if (!folder) throw ora::error(12154, ora::kUnknownHost);
     openDatabaseFolder(*folder);
     const std::string name = logonName(user);
+    const std::string typedPassword = logonPassword(password);
     // No password is refused before any user is looked up, as the server does.
-    if (logonPassword(password).empty()) throw ora::error(1005, ora::kNullPassword);
+    if (typedPassword.empty()) throw ora::error(1005, ora::kNullPassword);
     try {
-        Dictionary dict(*folder / Dictionary::kFileName);
-        const auto principal = dict.find(name);
+        auto dict = std::make_unique<Dictionary>(*folder / Dictionary::kFileName);
+        const auto principal = dict->find(name);
         const bool isUser = !name.empty() && principal && principal->isUser();
-        bool earlierForm = false;
-        if (!dict.passwordMatches(isUser ? principal->id : -1, logonPassword(password), &earlierForm) || !isUser)
+        std::string earlierVerifier;
+        if (!dict->passwordMatches(isUser ? principal->id : -1, typedPassword, &earlierVerifier) || !isUser)
             throw ora::error(1017, ora::kInvalidLogon);
         if (principal->accountStatus == "LOCKED") throw ora::error(28000, ora::kAccountLocked);
-        if (!dict.hasPrivilege(principal->id, privileges::kCreateSession))
+        if (!dict->hasPrivilege(principal->id, privileges::kCreateSession))
             throw ora::error(1045, ora::kNoCreateSession, principal->name);
-        if (earlierForm) {
+        if (!earlierVerifier.empty()) {
             // The password is known now: its verifier takes the current form. Should the dictionary
             // be busy, the next logon tries again.
             try {
-                dict.write([&] { dict.setPassword(principal->id, logonPassword(password)); });
+                dict->write([&] { dict->renewVerifier(principal->id, typedPassword, earlierVerifier); });
             } catch (const SqliteFailure&) {
             }
         }
-        return std::make_unique<LocalSession>(*folder, trim(host), *principal);
+        return std::make_unique<LocalSession>(*folder, trim(host), *principal, std::move(dict));
     } catch (const SqliteFailure& failure) {
         throw ora::error(600, ora::kInternal, failure.what());
     }
 }
 
-LocalSession::LocalSession(std::filesystem::path folder, std::string host, const Principal& user)
-    : folder_(std::move(folder)), host_(std::move(host)), user_(user), dateFormat_(kDefaultDateFormat) {
-    dict_ = std::make_unique<Dictionary>(folder_ / Dictionary::kFileName);
+LocalSession::LocalSession(std::filesystem::path folder, std::string host, const Principal& user,
+                           std::unique_ptr<Dictionary> dict)
+    : folder_(std::move(folder)), host_(std::move(host)), user_(user), dict_(std::move(dict)),
+      dateFormat_(kDefaultDateFormat) {
     dict_->write([&] {
         // A user dropped since its password was checked does not get a session.
         if (!dict_->find(user_.id)) throw ora::error(1017, ora::kInvalidLogon);
@@ -367,7 +364,7 @@ bool LocalSession::drawsSequences(const Translation& tr) { return tr.sql.find("O
 
 void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
     beginDml();
-    writeRestartingStaleReads([&] {
+    restartingStaleReads([&] {
         // A write that changes nothing takes each schema's write lock, waiting for it as DML does.
         work_.exec("UPDATE main.\"ORA$SEQUENCES\" SET NAME = NAME WHERE 0");
         for (const auto& owner : owners)
@@ -375,58 +372,13 @@ void LocalSession::lockSequencesOf(const std::set<std::string>& owners) {
     });
 }
 
-void LocalSession::writeRestartingStaleReads(const std::function<void()>& write) {
+void LocalSession::restartingStaleReads(const std::function<void()>& body) {
     for (int attempt = 0;; ++attempt) {
         try {
-            write();
+            body();
             return;
         } catch (const SqliteFailure& failure) {
             // A transaction that has only read may hold an old snapshot: start it again.
-            if ((failure.code & 0xff) == SQLITE_BUSY && !wroteInTransaction_ && attempt < 20) {
-                work_.exec("ROLLBACK");
-                work_.exec("BEGIN");
-                continue;
-            }
-            throw;
-        }
-    }
-}
-
-std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            Statement st(work_.get(), tr.sql);
-            sqlite3_stmt* s = st.get();
-            const int n = sqlite3_column_count(s);
-            std::vector<std::string> names;
-            std::vector<std::string> types;
-            for (int c = 0; c < n; ++c) {
-                names.push_back(columnLabel(sqlite3_column_name(s, c)));
-                const char* type = sqlite3_column_decltype(s, c);
-                types.push_back(type ? upperAscii(type) : std::string());
-            }
-            std::vector<RowsCursor::Row> rows;
-            while (st.step()) {
-                RowsCursor::Row row;
-                row.reserve(n);
-                for (int c = 0; c < n; ++c) {
-                    switch (sqlite3_column_type(s, c)) {
-                    case SQLITE_NULL: row.emplace_back(std::nullopt); break;
-                    case SQLITE_INTEGER: row.emplace_back(std::to_string(sqlite3_column_int64(s, c))); break;
-                    case SQLITE_FLOAT: row.emplace_back(numberText(sqlite3_column_double(s, c))); break;
-                    default: {
-                        std::string text = st.text(c);
-                        if (types[c].rfind("DATE", 0) == 0 || types[c].empty())
-                            if (auto date = parseStoredDate(text)) text = formatDate(*date, dateFormat_);
-                        row.emplace_back(std::move(text));
-                    }
-                    }
-                }
-                rows.push_back(std::move(row));
-            }
-            return std::make_unique<RowsCursor>(std::move(names), std::move(rows));
-        } catch (const SqliteFailure& failure) {
-            // A transaction that has only read may have read an old snapshot: start it again.
             if ((failure.code & 0xff) == SQLITE_BUSY && work_.inTransaction() && !wroteInTransaction_ && attempt < 20) {
                 work_.exec("ROLLBACK");
                 work_.exec("BEGIN");
@@ -437,6 +389,43 @@ std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
     }
 }
 
+std::unique_ptr<RowsCursor> LocalSession::readRows(const Translation& tr) {
+    std::unique_ptr<RowsCursor> cursor;
+    restartingStaleReads([&] {
+        Statement st(work_.get(), tr.sql);
+        sqlite3_stmt* s = st.get();
+        const int n = sqlite3_column_count(s);
+        std::vector<std::string> names;
+        std::vector<std::string> types;
+        for (int c = 0; c < n; ++c) {
+            names.push_back(columnLabel(sqlite3_column_name(s, c)));
+            const char* type = sqlite3_column_decltype(s, c);
+            types.push_back(type ? upperAscii(type) : std::string());
+        }
+        std::vector<RowsCursor::Row> rows;
+        while (st.step()) {
+            RowsCursor::Row row;
+            row.reserve(n);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_NULL: row.emplace_back(std::nullopt); break;
+                case SQLITE_INTEGER: row.emplace_back(std::to_string(sqlite3_column_int64(s, c))); break;
+                case SQLITE_FLOAT: row.emplace_back(numberText(sqlite3_column_double(s, c))); break;
+                default: {
+                    std::string text = st.text(c);
+                    if (types[c].rfind("DATE", 0) == 0 || types[c].empty())
+                        if (auto date = parseStoredDate(text)) text = formatDate(*date, dateFormat_);
+                    row.emplace_back(std::move(text));
+                }
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        cursor = std::make_unique<RowsCursor>(std::move(names), std::move(rows));
+    });
+    return cursor;
+}
+
 void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     const Translation tr = translatorFor(user_.name).translate(tokens, 0, end);
     checkDictionaryViews(tr.dictionaryViews);
@@ -445,7 +434,7 @@ void LocalSession::runDml(const std::vector<Token>& tokens, size_t end) {
     attachOwners(tr.owners);
     beginDml();
     if (drawsSequences(tr)) lockSequencesOf(tr.owners);  // before the statement reads anything
-    writeRestartingStaleReads([&] {
+    restartingStaleReads([&] {
         Statement st(work_.get(), tr.sql);
         st.run();
         rowsProcessed_ = sqlite3_changes(work_.get());
@@ -494,7 +483,7 @@ void LocalSession::requirePrivilege(const std::string& privilege) {
 
 void LocalSession::checkDictionaryViews(const std::set<std::string>& views) {
     for (const auto& view : views)
-        if (dictionaryViewNeedsCatalogRights(view) && !hasPrivilege(privileges::kSelectAnyDictionary))
+        if (dictionaryViewNeedsCatalogRights(view) && !catalogRights())
             throw ora::error(942, ora::kNoSuchTable);
 }
 
@@ -643,8 +632,7 @@ void LocalSession::rethrow(const SqliteFailure& failure, const std::string& owne
     if (after("syntax error") || after("near \"")) throw ora::error(933, ora::kNotProperlyEnded);
     if (after("datatype mismatch")) throw ora::error(932, "inconsistent datatypes");
     if (after("cannot reference objects in database")) throw ora::error(1031, ora::kInsufficientPrivileges);
-    if ((failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED)
-        throw ora::error(54, ora::kResourceBusy);
+    if (isBusy(failure)) throw ora::error(54, ora::kResourceBusy);
     if (failure.code == SQLITE_CONSTRAINT_COMMITHOOK)
         throw OraError(2091, ora::format(2091, ora::kTransactionRolledBack) + "\n" +
                                  ora::format(1435, ora::kUserDoesNotExist));

@@ -44,7 +44,9 @@ private:
 
 class LocalSession : public Session {
 public:
-    LocalSession(std::filesystem::path folder, std::string host, const Principal& user);
+    // `dict` is the connection the logon checked the password on.
+    LocalSession(std::filesystem::path folder, std::string host, const Principal& user,
+                 std::unique_ptr<Dictionary> dict);
     ~LocalSession() override;
 
     const std::string& host() const override { return host_; }
@@ -66,7 +68,8 @@ private:
     std::unique_ptr<RowsCursor> readRows(const Translation& translation);
     static bool drawsSequences(const Translation& translation);  // calls NEXTVAL
     void lockSequencesOf(const std::set<std::string>& owners);
-    void writeRestartingStaleReads(const std::function<void()>& write);
+    // Runs body, again in a new transaction while one that has only read meets a newer snapshot.
+    void restartingStaleReads(const std::function<void()>& body);
     void runDml(const std::vector<Token>& tokens, size_t end);
 
     // Objects of a schema.

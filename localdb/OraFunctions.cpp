@@ -245,17 +245,17 @@ std::string numberText(double value) {
     return b;
 }
 
+std::string valueText(sqlite3_value* v) {
+    const auto* p = sqlite3_value_text(v);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_value_bytes(v)) : std::string();
+}
+
 namespace {
 
 const std::string& sessionFormat(sqlite3_context* ctx) {
     static const std::string fallback = kDefaultDateFormat;
     const auto* format = static_cast<const std::string*>(sqlite3_user_data(ctx));
     return format ? *format : fallback;
-}
-
-std::string valueText(sqlite3_value* v) {
-    const auto* p = sqlite3_value_text(v);
-    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_value_bytes(v)) : std::string();
 }
 
 void resultText(sqlite3_context* ctx, const std::string& s) {
@@ -388,12 +388,12 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
 void fnLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
 void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
 
-}  // namespace
-
 template <void (*F)(sqlite3_context*, int, sqlite3_value**)>
 void safely(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     callSafely(ctx, [&] { F(ctx, argc, argv); });
 }
+
+}  // namespace
 
 void registerOracleFunctions(sqlite3* db, const std::string* dateFormat) {
     void* format = const_cast<std::string*>(dateFormat);

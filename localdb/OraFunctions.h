@@ -33,6 +33,9 @@ void validateDateFormat(const std::string& format);
 // `dateFormat` (may be null) points at the session's NLS_DATE_FORMAT, read at each call.
 void registerOracleFunctions(sqlite3* db, const std::string* dateFormat = nullptr);
 
+// The text of a SQL function's argument; empty for NULL.
+std::string valueText(sqlite3_value* v);
+
 // Oracle's text for a number held by SQLite (no trailing ".0").
 std::string numberText(double value);
 

@@ -30,13 +30,9 @@ void startSodium() {
 }
 
 std::string hex(const unsigned char* data, size_t size) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0xf];
-    }
+    std::string out(2 * size + 1, '\0');  // sodium_bin2hex writes a closing NUL
+    sodium_bin2hex(out.data(), out.size(), data, size);
+    out.pop_back();
     return out;
 }
 

@@ -30,12 +30,6 @@ void prepare(sqlite3* db, const std::string& schemaAlias) {
     borrowed.release();
 }
 
-bool hasObjects(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) return false;
-    Connection db(file, Connection::Durability::Normal);
-    return hasObjects(db.get());
-}
-
 bool hasObjects(sqlite3* db) {
     Statement objects(db, std::string("SELECT 1 FROM sqlite_master WHERE ") + kUserObjectFilter + " LIMIT 1");
     if (objects.step()) return true;
@@ -46,10 +40,6 @@ bool hasObjects(sqlite3* db) {
 }
 
 namespace {
-
-bool isBusy(const SqliteFailure& failure) {
-    return (failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED;
-}
 
 // Opening the file already needs a shared lock (the WAL set-up reads it), which an import's page
 // copy holds exclusively: the drop waits no longer for that than for the write lock.

@@ -39,9 +39,8 @@ inline constexpr const char* kUserObjectFilter =
 std::filesystem::path fileFor(const std::filesystem::path& databaseFolder, long long userId);
 // Creates the bookkeeping tables when they are missing (idempotent).
 void prepare(sqlite3* db, const std::string& schemaAlias = "main");
-// True when the file holds any table, view, index or sequence of the user.
-bool hasObjects(const std::filesystem::path& file);
-bool hasObjects(sqlite3* db);  // the schema open as "main" on db
+// True when the schema open as "main" on db holds any table, view, index or sequence of the user.
+bool hasObjects(sqlite3* db);
 
 // A schema in use is never dropped. "In use" rests on SQLite's own lock of the schema file: every
 // writer of a schema (a session's DML or DDL, the import utility's one transaction, a page copy

@@ -21,6 +21,11 @@ struct SqliteFailure : std::runtime_error {
     int code;
 };
 
+// Another connection holds a lock the failed call needed.
+inline bool isBusy(const SqliteFailure& failure) {
+    return (failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED;
+}
+
 class Connection {
 public:
     enum class Durability { Normal, Full };

@@ -50,14 +50,20 @@ public:
                 ++i;
             } else if (c == ';') {
                 endsWith_ = true;
+                semicolon_ = lineStart_ + i;
             } else if (!std::isspace(static_cast<unsigned char>(c))) {
                 endsWith_ = false;
             }
         }
+        lineStart_ += line.size() + 1;  // the lines are joined with "\n"
         return endsWith_ && !quote_ && !comment_;
     }
+    // Where the ";" that ends the statement stands in the lines joined.
+    size_t semicolon() const { return semicolon_; }
 
 private:
+    size_t lineStart_ = 0;
+    size_t semicolon_ = 0;
     char quote_ = 0;
     bool comment_ = false;
     bool endsWith_ = false;
@@ -96,7 +102,7 @@ std::optional<ScriptStatement> ScriptReader::next() {
         buffer += (buffer.empty() ? "" : "\n") + line;
         ++bufferLines;
         if (block || !scanner.endsWithSemicolon(line)) continue;
-        buffer.erase(buffer.find_last_of(';'));
+        buffer.erase(scanner.semicolon());
         return ScriptStatement{buffer, start};
     }
     if (!trim(buffer).empty()) return ScriptStatement{buffer, start};

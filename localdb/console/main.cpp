@@ -27,11 +27,11 @@ constexpr const char* kUsage =
     "      runs the statements of FILE (or standard input) as USER; a statement ends with \";\" at the\n"
     "      end of a line, a PL/SQL block with a line holding only \"/\". Stops at the first error\n"
     "      unless --continue is given.\n"
+    "  localdb demo\n"
+    "      builds the demo database DEMO (SYSTEM/manager, SCOTT/tiger, HR/hr) when it is missing\n"
     "Passwords given on the command line are blanked out of it at once. Without one (USER@HOST, or\n"
     "create without --system-password) the password comes from VELMORA_PASSWORD, else it is asked\n"
     "for on the terminal without echo.\n"
-    "  localdb demo\n"
-    "      builds the demo database DEMO (SYSTEM/manager, SCOTT/tiger, HR/hr) when it is missing\n"
     "Databases live in the folder named by VELMORA_DATA, else in \"databases\" beside this program\n"
     "when a Velmora.ini stands there, else in $XDG_DATA_HOME/velmora/databases.\n"
     "Exit status: 0 on success, 1 on any failure.\n";

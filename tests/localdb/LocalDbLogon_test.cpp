@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Dictionary.h"
 #include "PasswordHash.h"
 #include "Sqlite.h"
 #include "TestDatabase.h"
@@ -242,4 +243,25 @@ TEST(LocalDbLogon, ADatabaseOfAnEarlierVersionLogsOnAndItsVerifiersAreUpgraded) 
         EXPECT_EQ(logonError("TESTDB", "scott", "lion"), 1017);
         EXPECT_EQ(logonError("TESTDB", "system", "manager"), 0);
     }
+}
+
+TEST(LocalDbLogon, TheUpgradeOfAVerifierLeavesAPasswordChangedMeanwhile) {
+    TestDatabase db;
+    db.createUser("SCOTT", "tiger");
+    {
+        localdb::Connection dict(db.root() + "/TESTDB/dictionary.db", localdb::Connection::Durability::Full);
+        dict.exec("UPDATE PRINCIPALS SET SALT = '" + kPbkdf2Salt + "', PASSWORD_HASH = '" + kPbkdf2 +
+                  "' WHERE NAME = 'SCOTT'");
+    }
+    // A logon's steps with ALTER USER between its check of the password and the upgrade.
+    localdb::Dictionary dict(db.root() + "/TESTDB/dictionary.db");
+    const auto scott = dict.find("SCOTT");
+    ASSERT_TRUE(scott);
+    std::string earlier;
+    ASSERT_TRUE(dict.passwordMatches(scott->id, "manager", &earlier));
+    EXPECT_EQ(earlier, kPbkdf2);
+    db.run("system/manager", {"ALTER USER SCOTT IDENTIFIED BY lion"});
+    dict.write([&] { dict.renewVerifier(scott->id, "manager", earlier); });
+    EXPECT_EQ(logonError("TESTDB", "scott", "manager"), 1017);
+    EXPECT_EQ(logonError("TESTDB", "scott", "lion"), 0);
 }

@@ -26,6 +26,8 @@ TEST(LocalDbScript, AStatementEndsAtASemicolonOutsideQuotesAndComments) {
     } cases[] = {
         {"SELECT 'a;' FROM DUAL;\nSELECT \"b;\" FROM T;\n", {"SELECT 'a;' FROM DUAL", "SELECT \"b;\" FROM T"}},
         {"SELECT 1 -- one;\nFROM DUAL;\n", {"SELECT 1 -- one;\nFROM DUAL"}},
+        {"SELECT 1 FROM DUAL; -- one; two\nSELECT 2 FROM DUAL; /* three;\n four; */\n",
+         {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
         {"SELECT 1 /* one;\n two; */ FROM DUAL;\nSELECT 2 FROM DUAL;\n",
          {"SELECT 1 /* one;\n two; */ FROM DUAL", "SELECT 2 FROM DUAL"}},
         {"SELECT 'it''s;\n' FROM DUAL;\n", {"SELECT 'it''s;\n' FROM DUAL"}},
