@@ -43,10 +43,15 @@ RaisedError CurrentError() {
     }
 }
 
-// The file a path names, spelled as on disk; none, with the cause, when it names no file or several.
+// The file a path names, spelled as on disk and made absolute (a name without a folder is the file
+// of the current folder, never a program found on the search path); none, with the cause, when it
+// names no file or several.
 std::optional<QString> FileOnDisk(const QString& path, QString& cause) {
     const QStringList spellings = OnDiskSpellings(path);
-    if (spellings.size() == 1) return spellings.front();
+    if (spellings.size() == 1) {
+        const QFileInfo file(spellings.front());
+        return file.isRelative() ? file.absoluteFilePath() : spellings.front();
+    }
     if (spellings.isEmpty()) {
         cause = RestoreCause::kFileNotFound;
     } else {
