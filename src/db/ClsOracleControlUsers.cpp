@@ -144,8 +144,7 @@ void ClsOracleControl::CreateUser() {
 void ClsOracleControl::DropUser() {
     if (!IsSimpleIdentifier(FromUser.trimmed())) {
         ReleaseSharedSession();
-        throw RaisedError(kProgramError, kDropUserSource,
-                          QStringLiteral("ﾕｰｻﾞｰ名が正しくありません（英字で始まり、英数字と _ $ # だけからなる30文字以内の名前）"));
+        throw RaisedError(kProgramError, kDropUserSource, kBadUserNameText);
     }
     ConnectShared(Connection, gUserName, gPassword);
 
