@@ -14,7 +14,6 @@
 #include "UserScreensLogic.h"
 #include "UtilityInterrupt.h"
 #include "basOraCommon.h"
-#include "basPathControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
