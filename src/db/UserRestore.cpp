@@ -1,6 +1,7 @@
 #include "UserRestore.h"
 
 #include "ClsOracleControl.h"
+#include "ErrorLog.h"
 #include "OracleNames.h"
 #include "ToolCommands.h"
 #include "ToolRun.h"
@@ -30,18 +31,8 @@ RestoreOutcome Refusal(RestoreOutcome outcome, RestoreInput input, const QString
     return outcome;
 }
 
-// Whatever left an operation, as the program's one error type.
-RaisedError CurrentError() {
-    try {
-        throw;
-    } catch (const RaisedError& e) {
-        return e;
-    } catch (const std::exception& e) {
-        return RaisedError(kProgramError, kSource, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        return RaisedError(kProgramError, kSource, QStringLiteral("unknown error"));
-    }
-}
+// Whatever left an operation, as the program's one error type. Call only inside a catch block.
+RaisedError CurrentError() { return AsRaisedError(std::current_exception(), kSource); }
 
 // The file a path names, spelled as on disk and made absolute (a name without a folder is the file
 // of the current folder, never a program found on the search path); none, with the cause, when it
