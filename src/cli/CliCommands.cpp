@@ -12,6 +12,7 @@
 #include "TransferLogic.h"
 #include "UserRestore.h"
 #include "UserScreensLogic.h"
+#include "UserStatements.h"
 #include "UtilityInterrupt.h"
 #include "basOraCommon.h"
 
@@ -40,7 +41,7 @@ QString UserCount(qsizetype count) { return QStringLiteral("ﾕｰｻﾞｰ %1 �
 
 // CreateUser's error for its first step, the logon as the user itself (restore) or as the
 // reference user (create-user): the administrator's logon has worked just before.
-constexpr qint64 kCreateUserLogonStep = kObjectErrorBase + 1000 + 1;
+constexpr qint64 kCreateUserLogonStep = CreateUserErrorNumber(1);
 
 bool IsCreateUserStep(const std::optional<RaisedError>& error, qint64 number) {
     return error && error->source() == QLatin1String("CreateUser") && error->number() == number;

@@ -55,7 +55,7 @@ struct CloneStep {
     RaisedError failure(const QString& cause = {}) const {
         QString description = CreateUserFailure(number, item);
         if (!cause.isEmpty()) description += '\n' + cause;
-        return RaisedError(kObjectErrorBase + 1000 + number, kCreateUserSource, description);
+        return RaisedError(CreateUserErrorNumber(number), kCreateUserSource, description);
     }
 };
 

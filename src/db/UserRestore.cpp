@@ -20,7 +20,7 @@ namespace {
 
 const QString kSource = QStringLiteral("UserRestore");
 // The number of CreateUser's error when its drop (step 5) fails.
-constexpr qint64 kDropFailed = kObjectErrorBase + 1000 + 5;
+constexpr qint64 kDropFailed = CreateUserErrorNumber(5);
 
 RestoreOutcome Refusal(RestoreOutcome outcome, RestoreInput input, const QString& cause,
                        std::optional<RaisedError> error = std::nullopt) {
