@@ -277,7 +277,8 @@ long CopyWhole(const QString& source, const QString& target, const ShellDialogs&
     }
     // On disk before it takes the target's name: after a crash the target is the old file or the
     // whole copy, and a move removes its source only once the copy has reached the disk.
-    if (!error && ::fsync(out.get()) != 0) error = errno;
+    // A file system without syncing (EINVAL, ENOSYS) keeps the copy as it is.
+    if (!error && ::fsync(out.get()) != 0 && errno != EINVAL && errno != ENOSYS) error = errno;
     if (const int closeError = out.close(); !error) error = closeError;
     if (!error) error = partial.renameTo(target);
     if (!error) SyncFolderOf(target);
