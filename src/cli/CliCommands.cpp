@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 
@@ -243,11 +244,12 @@ int Import(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
     UtilityInterrupt interrupt;
     ClsOracleControl control;
     QObject::connect(&control, &ClsOracleControl::ToolOutput, [&](const QString& line) { out.ToolLine(line); });
-    // The values the import screen hands over: the dump as spelled on disk, the tool checked.
+    // The values the import screen hands over: the dump as spelled on disk (absolute: a name without
+    // a folder is the file of the current folder, and the log goes beside it), the tool checked.
     control.Connection = o.connect.host;
     control.FromUser = o.from;
     control.ToUser = o.to;
-    control.DmpPath = OnDiskSpelling(o.dump);
+    control.DmpPath = QFileInfo(OnDiskSpelling(o.dump)).absoluteFilePath();
     control.ImportExePath = ToolToRun(tool);
     out.Step(Text::kImport + QStringLiteral(": ") + control.DmpPath + QStringLiteral(" (") + o.from +
              QStringLiteral(" → ") + o.to + QLatin1Char(')'));
