@@ -4,7 +4,6 @@
 #include "UserScreensLogic.h"
 
 #include <QCommandLineParser>
-#include <QList>
 
 #include <algorithm>
 #include <cstring>

@@ -12,12 +12,13 @@
 #include "TransferLogic.h"
 #include "UserRestore.h"
 #include "UserScreensLogic.h"
+#include "UserStatements.h"
 #include "UtilityInterrupt.h"
 #include "basOraCommon.h"
-#include "basPathControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 
@@ -41,7 +42,7 @@ QString UserCount(qsizetype count) { return QStringLiteral("ﾕｰｻﾞｰ %1 �
 
 // CreateUser's error for its first step, the logon as the user itself (restore) or as the
 // reference user (create-user): the administrator's logon has worked just before.
-constexpr qint64 kCreateUserLogonStep = kObjectErrorBase + 1000 + 1;
+constexpr qint64 kCreateUserLogonStep = CreateUserErrorNumber(1);
 
 bool IsCreateUserStep(const std::optional<RaisedError>& error, qint64 number) {
     return error && error->source() == QLatin1String("CreateUser") && error->number() == number;
@@ -243,11 +244,12 @@ int Import(const CliOptions& o, const Passwords& passwords, CliOutput& out) {
     UtilityInterrupt interrupt;
     ClsOracleControl control;
     QObject::connect(&control, &ClsOracleControl::ToolOutput, [&](const QString& line) { out.ToolLine(line); });
-    // The values the import screen hands over: the dump as spelled on disk, the tool checked.
+    // The values the import screen hands over: the dump as spelled on disk (absolute: a name without
+    // a folder is the file of the current folder, and the log goes beside it), the tool checked.
     control.Connection = o.connect.host;
     control.FromUser = o.from;
     control.ToUser = o.to;
-    control.DmpPath = OnDiskSpelling(o.dump);
+    control.DmpPath = QFileInfo(OnDiskSpelling(o.dump)).absoluteFilePath();
     control.ImportExePath = ToolToRun(tool);
     out.Step(Text::kImport + QStringLiteral(": ") + control.DmpPath + QStringLiteral(" (") + o.from +
              QStringLiteral(" → ") + o.to + QLatin1Char(')'));

@@ -27,7 +27,6 @@ const StepPanel& CreateUserStepPanel() {
 
 void StepPrinter::Show(int step) {
     if (step < 0 || step >= panel_.messages.size()) return;
-    shown_ = step;
     const int title = panel_.titleOf(step);
     if (title < 0) {
         title_ = -1;

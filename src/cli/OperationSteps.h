@@ -27,11 +27,9 @@ class StepPrinter {
 public:
     StepPrinter(const StepPanel& panel, CliOutput& output) : panel_(panel), output_(output) {}
     void Show(int step);
-    int Shown() const { return shown_; }
 
 private:
     const StepPanel& panel_;
     CliOutput& output_;
-    int shown_ = -1;
     int title_ = -1;
 };

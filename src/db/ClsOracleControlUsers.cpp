@@ -55,7 +55,7 @@ struct CloneStep {
     RaisedError failure(const QString& cause = {}) const {
         QString description = CreateUserFailure(number, item);
         if (!cause.isEmpty()) description += '\n' + cause;
-        return RaisedError(kObjectErrorBase + 1000 + number, kCreateUserSource, description);
+        return RaisedError(CreateUserErrorNumber(number), kCreateUserSource, description);
     }
 };
 
@@ -144,8 +144,7 @@ void ClsOracleControl::CreateUser() {
 void ClsOracleControl::DropUser() {
     if (!IsSimpleIdentifier(FromUser.trimmed())) {
         ReleaseSharedSession();
-        throw RaisedError(kProgramError, kDropUserSource,
-                          QStringLiteral("ﾕｰｻﾞｰ名が正しくありません（英字で始まり、英数字と _ $ # だけからなる30文字以内の名前）"));
+        throw RaisedError(kProgramError, kDropUserSource, kBadUserNameText);
     }
     ConnectShared(Connection, gUserName, gPassword);
 

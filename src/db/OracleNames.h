@@ -12,6 +12,10 @@ inline constexpr int kMaxIdentifierBytes = 30;
 // 1 to 30 characters. Lower case is allowed: the database upper-cases it.
 bool IsSimpleIdentifier(const QString& name);
 
+// Why a user name was refused: what IsSimpleIdentifier accepts, said for a person.
+inline const QString kBadUserNameText =
+    QStringLiteral("ﾕｰｻﾞｰ名が正しくありません（英字で始まり、英数字と _ $ # だけからなる30文字以内の名前）");
+
 // A password that can be sent inside double quotes: it holds no double quote and no NUL.
 bool IsQuotablePassword(const QString& password);
 

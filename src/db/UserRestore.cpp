@@ -1,6 +1,7 @@
 #include "UserRestore.h"
 
 #include "ClsOracleControl.h"
+#include "ErrorLog.h"
 #include "OracleNames.h"
 #include "ToolCommands.h"
 #include "ToolRun.h"
@@ -19,7 +20,7 @@ namespace {
 
 const QString kSource = QStringLiteral("UserRestore");
 // The number of CreateUser's error when its drop (step 5) fails.
-constexpr qint64 kDropFailed = kObjectErrorBase + 1000 + 5;
+constexpr qint64 kDropFailed = CreateUserErrorNumber(5);
 
 RestoreOutcome Refusal(RestoreOutcome outcome, RestoreInput input, const QString& cause,
                        std::optional<RaisedError> error = std::nullopt) {
@@ -30,23 +31,18 @@ RestoreOutcome Refusal(RestoreOutcome outcome, RestoreInput input, const QString
     return outcome;
 }
 
-// Whatever left an operation, as the program's one error type.
-RaisedError CurrentError() {
-    try {
-        throw;
-    } catch (const RaisedError& e) {
-        return e;
-    } catch (const std::exception& e) {
-        return RaisedError(kProgramError, kSource, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        return RaisedError(kProgramError, kSource, QStringLiteral("unknown error"));
-    }
-}
+// Whatever left an operation, as the program's one error type. Call only inside a catch block.
+RaisedError CurrentError() { return AsRaisedError(std::current_exception(), kSource); }
 
-// The file a path names, spelled as on disk; none, with the cause, when it names no file or several.
+// The file a path names, spelled as on disk and made absolute (a name without a folder is the file
+// of the current folder, never a program found on the search path); none, with the cause, when it
+// names no file or several.
 std::optional<QString> FileOnDisk(const QString& path, QString& cause) {
     const QStringList spellings = OnDiskSpellings(path);
-    if (spellings.size() == 1) return spellings.front();
+    if (spellings.size() == 1) {
+        const QFileInfo file(spellings.front());
+        return file.isRelative() ? file.absoluteFilePath() : spellings.front();
+    }
     if (spellings.isEmpty()) {
         cause = RestoreCause::kFileNotFound;
     } else {

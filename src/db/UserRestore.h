@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OracleNames.h"
 #include "RaisedError.h"
 
 #include <QDateTime>
@@ -51,7 +52,7 @@ struct RestoreOutcome {
     QString cause;       // one line naming the cause for a person; "" for a failure of CreateUser
     std::optional<RaisedError> error;         // the failure itself
     std::optional<RaisedError> putBackError;  // why putting back failed (NotPutBack)
-    QString dumpFile;    // the dump and tool as used: spelled as on disk
+    QString dumpFile;    // the dump and tool as used: spelled as on disk, a relative path made absolute
     QString importTool;
     QString safetyDump;  // the safety dump's path once it was named (kept on disk for NotPutBack)
 };
@@ -61,8 +62,7 @@ namespace RestoreCause {
 inline const QString kFileNotFound = QStringLiteral("指定されたﾌｧｲﾙが見つかりません");
 inline const QString kToolNotFound = QStringLiteral("使用ﾂｰﾙのﾊﾟｽが正しくありません");
 inline const QString kToolNotExecutable = QStringLiteral("使用ﾂｰﾙに実行の権限がありません");
-inline const QString kBadUserName =
-    QStringLiteral("ﾕｰｻﾞｰ名が正しくありません（英字で始まり、英数字と _ $ # だけからなる30文字以内の名前）");
+inline const QString& kBadUserName = kBadUserNameText;
 inline const QString kBadPassword = QStringLiteral("ﾊﾟｽﾜｰﾄﾞに \" は使えません");
 inline const QString kDumpDamaged = QStringLiteral("ﾀﾞﾝﾌﾟﾌｧｲﾙが壊れています");
 inline const QString kNotADump = QStringLiteral("指定されたﾌｧｲﾙはﾀﾞﾝﾌﾟﾌｧｲﾙではありません");

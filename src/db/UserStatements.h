@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RaisedError.h"
+
 #include <QString>
 
 // The SQL texts of user cloning and removal, kept together. Names passed in are checked as simple
@@ -26,6 +28,9 @@ QString CreateUserStatement(const QString& user, const QString& password, const 
 // through packages, a plain GRANT for every other.
 QString GrantPrivilegeStatement(const QString& privilege, const QString& grantee);
 QString GrantRoleStatement(const QString& role, const QString& grantee);
+
+// The error number CreateUser raises when its step (1 to 8) fails.
+constexpr qint64 CreateUserErrorNumber(int step) { return kObjectErrorBase + 1000 + step; }
 
 // The description of a failed CreateUser step (1 to 8); `item` is the user of steps 5 and 6, the
 // privilege of step 7 and the role of step 8.

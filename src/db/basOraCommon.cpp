@@ -2,7 +2,6 @@
 
 #include "RaisedError.h"
 
-
 QString gHostString;
 QString gUserName;
 QString gPassword;

@@ -191,6 +191,15 @@ private:
     QElapsedTimer clock_;
 };
 
+// Makes a new name in the file's folder durable (the rename that gave it); a failure costs only
+// that durability, never the file.
+void SyncFolderOf(const QString& path) {
+    const int folder = ::open(Native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
 int WriteAll(int fd, const char* data, ssize_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(size));
@@ -266,8 +275,13 @@ long CopyWhole(const QString& source, const QString& target, const ShellDialogs&
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.get(), times);  // times are a courtesy; the copy stands without them
     }
+    // On disk before it takes the target's name: after a crash the target is the old file or the
+    // whole copy, and a move removes its source only once the copy has reached the disk.
+    // A file system without syncing (EINVAL, ENOSYS) keeps the copy as it is.
+    if (!error && ::fsync(out.get()) != 0 && errno != EINVAL && errno != ENOSYS) error = errno;
     if (const int closeError = out.close(); !error) error = closeError;
     if (!error) error = partial.renameTo(target);
+    if (!error) SyncFolderOf(target);
     return error ? failed(error) : kFileOpSuccess;
 }
 

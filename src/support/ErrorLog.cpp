@@ -34,16 +34,20 @@ QString ErrorLine(const QString& context, const std::exception_ptr& error) {
     return context + QStringLiteral(": ") + detail;
 }
 
-QString ErrorCause(const std::exception_ptr& error) {
+RaisedError AsRaisedError(const std::exception_ptr& error, const QString& source) {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const RaisedError& raised) {
-        return raised.description().trimmed();
+        return raised;
     } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what()).trimmed();
+        return RaisedError(kProgramError, source, QString::fromUtf8(other.what()));
     } catch (...) {
     }
-    return QStringLiteral("unknown error");
+    return RaisedError(kProgramError, source, QStringLiteral("unknown error"));
+}
+
+QString ErrorCause(const std::exception_ptr& error) {
+    return AsRaisedError(error, QString()).description().trimmed();
 }
 
 void LogError(const QString& context, const std::exception_ptr& error) {

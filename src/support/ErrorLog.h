@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RaisedError.h"
+
 #include <QString>
 
 #include <exception>
@@ -19,6 +21,10 @@ QString ErrorLine(const QString& context, const std::exception_ptr& error);
 // database's "ORA-01017: ..." line, a utility's error line and its log file); for other exceptions
 // their what() text.
 QString ErrorCause(const std::exception_ptr& error);
+
+// The error as the program's one error type: a RaisedError as it is; another exception as
+// kProgramError from `source` with its what() text; anything else (or none) "unknown error".
+RaisedError AsRaisedError(const std::exception_ptr& error, const QString& source);
 
 // Writes ErrorLine to standard error.
 void LogError(const QString& context, const std::exception_ptr& error);

@@ -78,6 +78,7 @@ protected:
 
     void Start(QProcess& process, const QStringList& arguments, const QString& program = kCli) const {
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingDirectory);
         process.start(program, arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
@@ -113,6 +114,7 @@ protected:
     QString dumps, dumpFile;
     UserState dumpState, current;
     QProcessEnvironment environment;
+    QString workingDirectory;  // "": the test's own
 };
 
 TEST_F(VelmoraCli, Restore_BringsBackRowsPrivilegesRolesAndTablespaces_PrintingTheScreensSteps) {
@@ -204,10 +206,13 @@ TEST_F(VelmoraCli, ExportThenCreateUserAndImport_GivesTheNewUserTheSameRows) {
     ASSERT_EQ(created.exitCode, 0) << testing::PrintToString(created);
     EXPECT_TRUE(created.out.contains("ﾕｰｻﾞｰ[ BLAKE ]を作成しました")) << created.out.toStdString();
 
-    // The dump named in another letter case is used as spelled on disk.
-    const CliResult imported = Run({"import", "--connect", "system@TESTDB", "--dump", exports + "/" + made.front().toLower(),
+    // The dump named in another letter case and without a folder is the file of the current folder,
+    // used as spelled on disk.
+    workingDirectory = exports;
+    const CliResult imported = Run({"import", "--connect", "system@TESTDB", "--dump", made.front().toLower(),
                                     "--from", "scott", "--to", "blake", "--imp", kBin + "/imp"});
     ASSERT_EQ(imported.exitCode, 0) << testing::PrintToString(imported);
+    EXPECT_EQ(QDir(exports).entryList({"IMP_*.log"}, QDir::Files).size(), 1) << "the import's log lies beside the dump";
     const UserState scott = State(), blake = State("BLAKE", "blake");
     EXPECT_EQ(blake.tables, scott.tables);
     EXPECT_EQ(blake.privileges, scott.privileges);

@@ -92,6 +92,31 @@ TEST_F(UserRestoreTest, DumpAndToolTypedInOtherLetterCase_RestoreFromTheRealFile
     EXPECT_TRUE(outcome.safetyDump.isEmpty());
 }
 
+TEST_F(UserRestoreTest, DumpAndToolWithoutAFolder_AreTheFilesOfTheCurrentFolderNotOfTheSearchPath) {
+    // Utilities of the same names on the search path that only fail.
+    WriteFailingTool(dir.file("decoy/imp"));
+    WriteFailingTool(dir.file("decoy/exp"));
+    QFile::link(kBin + "/imp", dumps + "/imp");
+    QFile::link(kBin + "/exp", dumps + "/exp");
+    struct CurrentFolderAndPath {
+        QString folder = QDir::currentPath();
+        QByteArray path = qgetenv("PATH");
+        ~CurrentFolderAndPath() {
+            QDir::setCurrent(folder);
+            qputenv("PATH", path);
+        }
+    } saved;
+    ASSERT_TRUE(QDir::setCurrent(dumps));
+    qputenv("PATH", QFile::encodeName(dir.file("decoy")) + ":" + saved.path);
+
+    const RestoreOutcome outcome = Run("SCOTT@TESTDB_20240101120000.DMP", "imp");
+
+    ASSERT_EQ(outcome.result, RestoreOutcome::Restored) << (outcome.error ? outcome.error->description().toStdString() : "");
+    EXPECT_EQ(outcome.dumpFile, dumpFile);
+    EXPECT_EQ(outcome.importTool, dumps + "/imp");
+    EXPECT_EQ(Snapshot(), dumpState);
+}
+
 TEST_F(UserRestoreTest, DoubtsBeforeTheRun_RefuseItWithTheirCauseAndChangeNothing) {
     WriteFile(dumps + "/not-a-dump.DMP", "EXPORT:V01.00.00 but only text\n");
     QByteArray whole = ReadFile(dumpFile);

@@ -35,6 +35,17 @@ TEST(ErrorLine, NumberSourceAndDescriptionOnOneLine) {
     for (const auto& c : cases) EXPECT_EQ(ErrorLine(QString::fromUtf8("ｴｸｽﾎﾟｰﾄ"), c.error), QString::fromUtf8(c.line));
 }
 
+TEST(AsRaisedError, KeepsTheProgramsErrorAndNamesTheSourceOfAnyOther) {
+    const RaisedError kept = AsRaisedError(Raised(RaisedError(1940, "OraDatabase", "ORA-01940")), "UserRestore");
+    EXPECT_EQ(kept.number(), 1940);
+    EXPECT_EQ(kept.source(), "OraDatabase");
+    const RaisedError other = AsRaisedError(Raised(std::runtime_error("disk full")), "UserRestore");
+    EXPECT_EQ(other.number(), kProgramError);
+    EXPECT_EQ(other.source(), "UserRestore");
+    EXPECT_EQ(other.description(), "disk full");
+    EXPECT_EQ(AsRaisedError(Raised(42), "UserRestore").description(), "unknown error");
+}
+
 TEST(SettingKeys, ScrambledKeysAreStoredScrambledAndReadPlain_WritesKeepTheirOrder) {
     TempDir app;
     SetAppPath(app.path());
