@@ -81,13 +81,11 @@ int frmCreateUser::showModal() {
 }
 
 void frmCreateUser::ClearInputs() {
-    ui->cboFromUser->setEditText(QString());
-    for (QLineEdit* edit : {ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1}) edit->clear();
+    ClearFields({ui->cboFromUser, ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1});
 }
 
 void frmCreateUser::TrimInputs() {
-    ui->cboFromUser->setEditText(ui->cboFromUser->currentText().trimmed());
-    for (QLineEdit* edit : {ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1}) edit->setText(edit->text().trimmed());
+    TrimFields({ui->cboFromUser, ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1});
 }
 
 CreateUserInputs frmCreateUser::Inputs() const {

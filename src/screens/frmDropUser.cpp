@@ -57,7 +57,7 @@ int frmDropUser::showModal() {
 void frmDropUser::cmdCancel_Click() { reject(); }
 
 void frmDropUser::cmdGo_Click() {
-    ui->cboToUser->setEditText(ui->cboToUser->currentText().trimmed());
+    TrimFields({ui->cboToUser});
     const QString user = ui->cboToUser->currentText();
     if (ShowFirstFailure(DropUserChecks(user))) return;
     if (!AskYesNo(QString(), DropUserQuestion(user))) return;
