@@ -192,6 +192,11 @@ void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
     label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, label->width()));
 }
 
+void OperationScreen::StyleToolOutput(QLabel* label) {
+    label->setFont(UiGothicFont(8));
+    SetTextColor(label, 0x00808080);
+}
+
 void OperationScreen::LightStepLabels(int messageCount, int titleCount, int litMessage, int litTitle) {
     const auto light = [this](const QString& name, bool lit) {
         if (auto* label = findChild<QLabel*>(name)) SetTextColor(label, lit ? kStepLitColor : kStepNormalColor);

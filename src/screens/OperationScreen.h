@@ -73,8 +73,6 @@ protected:
     // Runs one step of an operation; false when it raised, with the error logged to stderr (one
     // line: number, source, description) and its description kept as the run's failure cause.
     bool Attempt(const QString& context, const std::function<void()>& step);
-    // The cause the last failed step left ("" when every step of this run succeeded).
-    const QString& FailureCause() const { return failureCause_; }
 
     // The outcome of a run: the success text in blue, or the failure text in the box's design
     // colour with the failure cause under it. Returns `succeeded`, so the caller remembers its
@@ -102,6 +100,8 @@ protected:
     // start kept and the end elided to its width, since the start says what the utility is doing;
     // the whole line as tool tip); an empty line clears it.
     static void ShowToolOutput(QLabel* label, const QString& line);
+    // The look of that line: small and grey, under the running notice.
+    static void StyleToolOutput(QLabel* label);
 
     // Colours a step panel: of lblMessage_0.. and lblTitle_0.. the lit ones (index, -1 for none)
     // blue, every other one in the button-text colour.

@@ -45,8 +45,7 @@ void frmExport::ApplyFonts() {
     for (QLabel* title : {ui->Label4, ui->Label2}) StyleCaption(title, kFontPointSize, true);
     ui->Label5->setFont(UiGothicFont(12, true));
     SetTextColor(ui->Label5, kColorBlue);
-    ui->lblToolOutput->setFont(UiGothicFont(8));
-    SetTextColor(ui->lblToolOutput, 0x00808080);
+    StyleToolOutput(ui->lblToolOutput);
     SetEtchedLines(ui->Line1_0, ui->Line1_1);
 }
 

@@ -51,8 +51,7 @@ void frmRestore::ApplyFonts() {
     for (QLabel* title : {ui->Label4, ui->Label2}) StyleCaption(title, kFontPointSize, true);
     for (int i = 0; i < kStepLabelCount; ++i) StepLabel(i)->setFont(MinchoFont(true));
     for (int i = 0; i < 2; ++i) TitleLabel(i)->setFont(MinchoFont(true));
-    ui->lblToolOutput->setFont(UiGothicFont(8));
-    SetTextColor(ui->lblToolOutput, 0x00808080);
+    StyleToolOutput(ui->lblToolOutput);
     SetEtchedLines(ui->Line1_0, ui->Line1_1);
 }
 
