@@ -37,7 +37,6 @@ QString RestoreQuestion(const QString& user);  // "ﾕｰｻﾞｰ[ <user> ]を�
 
 namespace RestoreText {
 using namespace CheckText;
-inline const QString kNoPassword = QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力してください");
 inline const QString kUserConnected = QStringLiteral("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています");
 inline const QString kRestoreStopped = QStringLiteral("復元を中止しました");
 inline const QString kRestoreFailed = QStringLiteral("復元に失敗しました");
