@@ -2,7 +2,6 @@
 
 #include "ErrorLog.h"
 #include "Msg_Warning.h"
-#include "RestoreLogic.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
 #include "frmDialogBox.h"
@@ -15,6 +14,9 @@
 #include <QLineEdit>
 
 namespace {
+
+constexpr qint32 kStepLitColor = kColorBlue;
+constexpr qint32 kStepNormalColor = qint32(0x80000012);  // system button text
 
 std::function<void()>& SessionLostHandler() {
     static std::function<void()> handler;

@@ -21,8 +21,6 @@ struct StepHighlight {
     bool operator==(const StepHighlight&) const = default;
 };
 StepHighlight HighlightForStep(int stepCounter);
-inline constexpr qint32 kStepLitColor = 0x00FF0000;       // blue
-inline constexpr qint32 kStepNormalColor = qint32(0x80000012);  // system button text
 
 struct RestoreInputs {
     QString dumpFile;
