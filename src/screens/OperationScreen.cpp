@@ -117,12 +117,8 @@ bool OperationScreen::ReportOutcome(bool succeeded, const QString& doneText, con
     if (succeeded)
         ShowWarning(QString(), doneText, kColorBlue);
     else
-        ReportFailure(QString(), failedText);
+        ShowFailure(QString(), failedText, failureCause_);
     return succeeded;
-}
-
-void OperationScreen::ReportFailure(const QString& message1, const QString& message2) {
-    ShowFailure(message1, message2, failureCause_);
 }
 
 namespace {

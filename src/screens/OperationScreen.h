@@ -78,8 +78,6 @@ protected:
     // colour with the failure cause under it. Returns `succeeded`, so the caller remembers its
     // inputs only after a success.
     bool ReportOutcome(bool succeeded, const QString& doneText, const QString& failedText);
-    // A failed run's own two lines, with the failure cause under them.
-    void ReportFailure(const QString& message1, const QString& message2);
 
     // Text boxes and editable combo boxes, in the order given: their text emptied, or trimmed of
     // leading and trailing blanks and written back.

@@ -3,7 +3,6 @@
 #include "ui_frmCreateUser.h"
 
 #include "ClsOracleControl.h"
-#include "Msg_Warning.h"
 #include "Msg_YesNo.h"
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
@@ -128,13 +127,9 @@ void frmCreateUser::CreateSimilarUser(const CreateUserInputs& inputs) {
     RunOperation([&] {
         const bool created = RunCreateUser(inputs);
         objOracleControl.reset();
-        if (!created) {
-            ReportFailure(QString(), CreateUserText::kFailed);
-            return;
-        }
-        ShowWarning(QString(), CreateUserDone(inputs.toUser), kColorBlue);
-        WriteSettings({{SettingKeys::kCreateUserFromUser, inputs.fromUser},
-                       {SettingKeys::kCreateUserPassword, inputs.fromPassword}});
+        if (ReportOutcome(created, CreateUserDone(inputs.toUser), CreateUserText::kFailed))
+            WriteSettings({{SettingKeys::kCreateUserFromUser, inputs.fromUser},
+                           {SettingKeys::kCreateUserPassword, inputs.fromPassword}});
     });
 }
 

@@ -3,7 +3,6 @@
 #include "ui_frmDropUser.h"
 
 #include "ClsOracleControl.h"
-#include "Msg_Warning.h"
 #include "Msg_YesNo.h"
 #include "SettingKeys.h"
 #include "UserScreensLogic.h"
@@ -74,12 +73,7 @@ void frmDropUser::Drop(const QString& user) {
             control.ConfirmCascade = [](const QString& line1, const QString& line2) { return AskYesNo(line1, line2); };
             control.DropUser();
         });
-        if (!dropped) {
-            ReportFailure(QString(), DropUserFailed(user));
-            return;
-        }
-        ShowWarning(QString(), DropUserDone(user), kColorBlue);
-        WriteSetting(SettingKeys::kDropUser, user);
+        if (ReportOutcome(dropped, DropUserDone(user), DropUserFailed(user))) WriteSetting(SettingKeys::kDropUser, user);
     });
 }
 
