@@ -4,6 +4,7 @@
 #include "Msg_Warning.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
+#include "basPathControl.h"
 #include "frmDialogBox.h"
 
 #include <QAbstractButton>
@@ -183,6 +184,26 @@ void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user
         // The chooser reports its own problems; the field keeps its text.
         LogCurrentError(title);
     }
+}
+
+void OperationScreen::BrowseExportTool(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeOpen, QStringLiteral("ExeExport"), GetFileName(field->text()),
+               QStringLiteral("exp"), QStringLiteral("EXEファイル"));
+}
+
+void OperationScreen::BrowseImportTool(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeOpen, QStringLiteral("ExeImport"), GetFileName(field->text()),
+               QStringLiteral("imp"), QStringLiteral("EXEファイル"));
+}
+
+void OperationScreen::BrowseDumpFile(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeOpen, QStringLiteral("DMP"), GetFileName(field->text()),
+               QStringLiteral("*.dmp"), QStringLiteral("DMPファイル"));
+}
+
+void OperationScreen::BrowseDumpFolder(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeFolder, QStringLiteral("Folder"), QString(), QString(),
+               QStringLiteral("フォルダ選択"));
 }
 
 void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {

@@ -47,10 +47,14 @@ public:
     // window shows its not-connected state); set once by the application.
     static void SetSessionLostHandler(std::function<void()> handler);
 
-    // The chooser's calling sequence for a browse button: the field takes FullPathName ("" when
-    // cancelled). A chooser that fails leaves the field as it was. Also for screens without a run.
-    static void BrowseInto(QLineEdit* field, int mode, const QString& user, const QString& iniFileName,
-                           const QString& mask, const QString& title);
+    // The screens' browse buttons, each with its chooser's settings (the utilities are called "exp"
+    // and "imp" on this platform; the tools and the dump file start from the field's file name): the
+    // field takes FullPathName, "" when cancelled. A chooser that fails leaves the field as it was.
+    // Also for screens without a run.
+    static void BrowseExportTool(QLineEdit* field);
+    static void BrowseImportTool(QLineEdit* field);
+    static void BrowseDumpFile(QLineEdit* field);
+    static void BrowseDumpFolder(QLineEdit* field);
 
 protected:
     explicit OperationScreen(QWidget* parent = nullptr);
@@ -110,6 +114,8 @@ protected:
 
 private:
     void ReopenSharedSession();
+    static void BrowseInto(QLineEdit* field, int mode, const QString& user, const QString& iniFileName,
+                           const QString& mask, const QString& title);
 
     QWidget* panel_ = nullptr;
     QPoint panelShown_;

@@ -8,8 +8,6 @@
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
-#include "basPathControl.h"
-#include "frmDialogBox.h"
 
 namespace {
 
@@ -79,16 +77,9 @@ void frmExport::TrimInputs() { TrimFields({ui->txtExport, ui->cboUser, ui->txtDM
 
 // ---- the choosers ----------------------------------------------------------------------------
 
-void frmExport::cmdExeExport_Click() {
-    // The export utility is called "exp" on this platform.
-    BrowseInto(ui->txtExport, frmDialogBox::ModeOpen, QStringLiteral("ExeExport"), GetFileName(ui->txtExport->text()),
-               QStringLiteral("exp"), QStringLiteral("EXEファイル"));
-}
+void frmExport::cmdExeExport_Click() { BrowseExportTool(ui->txtExport); }
 
-void frmExport::cmdDMPPath_Click() {
-    BrowseInto(ui->txtDMPPath, frmDialogBox::ModeFolder, QStringLiteral("Folder"), QString(), QString(),
-               QStringLiteral("フォルダ選択"));
-}
+void frmExport::cmdDMPPath_Click() { BrowseDumpFolder(ui->txtDMPPath); }
 
 // ---- the run ---------------------------------------------------------------------------------
 
