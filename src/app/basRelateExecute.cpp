@@ -51,8 +51,7 @@ void RelateExecute(const QString& path) {
     if (!FileExists(path))
         throw RaisedError(kProgramError, QStringLiteral("RelateExecute"), name + QStringLiteral("が見つかりません"));
     // The file may exist in another letter case only; the opener gets its real spelling.
-    const QString folder = path.left(path.size() - name.size());
-    if (!RunOpener(folder + FirstMatchingFile(path)))
+    if (!RunOpener(OnDiskSpelling(path)))
         throw RaisedError(kProgramError, QStringLiteral("RelateExecute"), name + QStringLiteral("が開けませんでした"));
 }
 

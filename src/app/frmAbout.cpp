@@ -19,7 +19,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
     setFont(UiGothicFont(9));
     ui_->lblTitle->setFont(UiGothicFont(16, true));
     ui_->lblVersion->setFont(UiGothicFont(10, true));
-    SetTextColor(ui_->lblTitle, 0x00800000);
+    SetTextColor(ui_->lblTitle, kCaptionColor);
     SetEtchedLines(ui_->Line1_0, ui_->Line1_1);
     ui_->picIcon->setCursor(Qt::PointingHandCursor);
     ui_->Text_0->setText(kContactAddress);

@@ -7,6 +7,18 @@ QString DialogBoxIniFileName() {
     return WithSeparator(AppPath()) + QStringLiteral("DialogBox.ini");
 }
 
+namespace {
+QString PlaceKey(const QString& user) { return QStringLiteral("PREV_") + user; }
+}  // namespace
+
+QString RememberedChooserPlace(const QString& user) {
+    return IniRead(DialogBoxIniFileName(), QStringLiteral("COMMON"), PlaceKey(user));
+}
+
+void RememberChooserPlace(const QString& user, const QString& place) {
+    IniWrite(DialogBoxIniFileName(), QStringLiteral("COMMON"), PlaceKey(user), place);
+}
+
 QString WithSeparator(const QString& folder) {
     return folder.endsWith('/') ? folder : folder + '/';
 }

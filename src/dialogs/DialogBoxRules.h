@@ -8,6 +8,11 @@
 // + "DialogBox.ini".
 QString DialogBoxIniFileName();
 
+// The place the chooser opened with User last accepted (section COMMON, key "PREV_" + user), where
+// it opens next time for that User; "" when none is remembered.
+QString RememberedChooserPlace(const QString& user);
+void RememberChooserPlace(const QString& user, const QString& place);
+
 // folder + "/", the "/" only when the folder does not already end with one.
 QString WithSeparator(const QString& folder);
 

@@ -175,7 +175,7 @@ void frmDialogBox::ensureLoaded() {
         CenterForm(this);
 
     if (d->user.trimmed().isEmpty()) d->user = QStringLiteral("USER");
-    d->fullPathName = IniRead(DialogBoxIniFileName(), QStringLiteral("COMMON"), QStringLiteral("PREV_") + d->user);
+    d->fullPathName = RememberedChooserPlace(d->user);
 
     auto& ui = d->ui;
     if (!Trimmed(d->fullPathName).isEmpty()) {
@@ -196,8 +196,7 @@ void frmDialogBox::done(int result) {
             d->fullPathName.clear();
         } else {
             try {
-                IniWrite(DialogBoxIniFileName(), QStringLiteral("COMMON"), QStringLiteral("PREV_") + d->user,
-                         GetFolderName(d->fullPathName));
+                RememberChooserPlace(d->user, GetFolderName(d->fullPathName));
             } catch (...) {
             }
         }

@@ -1,5 +1,6 @@
 #include "InputChecks.h"
 
+#include "DialogBoxRules.h"
 #include "RaisedError.h"
 #include "basPathControl.h"
 #include "basPathSearch.h"
@@ -10,6 +11,10 @@ const InputCheck* FirstFailedCheck(const InputChecks& checks) {
     for (const InputCheck& check : checks)
         if (check.fails()) return &check;
     return nullptr;
+}
+
+QString AboutUser(const QString& user, const QString& tail) {
+    return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]") + tail;
 }
 
 QString FirstFileFound(const QString& path) {
@@ -31,14 +36,10 @@ bool FileFound(const QString& path) {
     }
 }
 
-QString WithFinalSeparator(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 bool FolderFound(const QString& folder) {
     if (folder.isEmpty()) return false;
     // A search of "<folder>/" finds at least the folder's own "." entry when it exists.
-    const QFileInfo info(WithFinalSeparator(folder));
+    const QFileInfo info(WithSeparator(folder));
     return info.exists() && info.isDir();
 }
 

@@ -30,7 +30,11 @@ inline const QString kFileNotFound = QStringLiteral("指定されたﾌｧｲﾙ
 inline const QString kNoUser = QStringLiteral("対象ﾕｰｻﾞｰを指定してください");
 inline const QString kNoTool = QStringLiteral("使用ﾂｰﾙを指定してください");
 inline const QString kBadTool = QStringLiteral("使用ﾂｰﾙのﾊﾟｽが正しくありません");
+inline const QString kNoPassword = QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力してください");
 }  // namespace CheckText
+
+// "ﾕｰｻﾞｰ[ <user> ]" + tail: the screens' questions and outcome texts about one user.
+QString AboutUser(const QString& user, const QString& tail);
 
 // The first row whose condition holds; nullptr when every check passes. Later rows are not evaluated.
 const InputCheck* FirstFailedCheck(const InputChecks& checks);
@@ -48,5 +52,3 @@ bool FolderFound(const QString& folder);
 // The utility to start for a tool path that passed its checks: its spelling on disk, made absolute,
 // so that a name without a folder runs the file checked and not one found on the search path.
 QString ToolToRun(const QString& path);
-// The folder with a final "/" (added when missing).
-QString WithFinalSeparator(const QString& folder);

@@ -2,9 +2,9 @@
 
 #include "ErrorLog.h"
 #include "Msg_Warning.h"
-#include "RestoreLogic.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
+#include "basPathControl.h"
 #include "frmDialogBox.h"
 
 #include <QAbstractButton>
@@ -15,6 +15,9 @@
 #include <QLineEdit>
 
 namespace {
+
+constexpr qint32 kStepLitColor = kColorBlue;
+constexpr qint32 kStepNormalColor = qint32(0x80000012);  // system button text
 
 std::function<void()>& SessionLostHandler() {
     static std::function<void()> handler;
@@ -115,12 +118,8 @@ bool OperationScreen::ReportOutcome(bool succeeded, const QString& doneText, con
     if (succeeded)
         ShowWarning(QString(), doneText, kColorBlue);
     else
-        ReportFailure(QString(), failedText);
+        ShowFailure(QString(), failedText, failureCause_);
     return succeeded;
-}
-
-void OperationScreen::ReportFailure(const QString& message1, const QString& message2) {
-    ShowFailure(message1, message2, failureCause_);
 }
 
 namespace {
@@ -187,9 +186,34 @@ void OperationScreen::BrowseInto(QLineEdit* field, int mode, const QString& user
     }
 }
 
+void OperationScreen::BrowseExportTool(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeOpen, QStringLiteral("ExeExport"), GetFileName(field->text()),
+               QStringLiteral("exp"), QStringLiteral("EXEファイル"));
+}
+
+void OperationScreen::BrowseImportTool(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeOpen, QStringLiteral("ExeImport"), GetFileName(field->text()),
+               QStringLiteral("imp"), QStringLiteral("EXEファイル"));
+}
+
+void OperationScreen::BrowseDumpFile(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeOpen, QStringLiteral("DMP"), GetFileName(field->text()),
+               QStringLiteral("*.dmp"), QStringLiteral("DMPファイル"));
+}
+
+void OperationScreen::BrowseDumpFolder(QLineEdit* field) {
+    BrowseInto(field, frmDialogBox::ModeFolder, QStringLiteral("Folder"), QString(), QString(),
+               QStringLiteral("フォルダ選択"));
+}
+
 void OperationScreen::ShowToolOutput(QLabel* label, const QString& line) {
     label->setToolTip(line);
     label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideRight, label->width()));
+}
+
+void OperationScreen::StyleToolOutput(QLabel* label) {
+    label->setFont(UiGothicFont(8));
+    SetTextColor(label, 0x00808080);
 }
 
 void OperationScreen::LightStepLabels(int messageCount, int titleCount, int litMessage, int litTitle) {

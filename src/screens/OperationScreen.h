@@ -47,10 +47,14 @@ public:
     // window shows its not-connected state); set once by the application.
     static void SetSessionLostHandler(std::function<void()> handler);
 
-    // The chooser's calling sequence for a browse button: the field takes FullPathName ("" when
-    // cancelled). A chooser that fails leaves the field as it was. Also for screens without a run.
-    static void BrowseInto(QLineEdit* field, int mode, const QString& user, const QString& iniFileName,
-                           const QString& mask, const QString& title);
+    // The screens' browse buttons, each with its chooser's settings (the utilities are called "exp"
+    // and "imp" on this platform; the tools and the dump file start from the field's file name): the
+    // field takes FullPathName, "" when cancelled. A chooser that fails leaves the field as it was.
+    // Also for screens without a run.
+    static void BrowseExportTool(QLineEdit* field);
+    static void BrowseImportTool(QLineEdit* field);
+    static void BrowseDumpFile(QLineEdit* field);
+    static void BrowseDumpFolder(QLineEdit* field);
 
 protected:
     explicit OperationScreen(QWidget* parent = nullptr);
@@ -73,15 +77,11 @@ protected:
     // Runs one step of an operation; false when it raised, with the error logged to stderr (one
     // line: number, source, description) and its description kept as the run's failure cause.
     bool Attempt(const QString& context, const std::function<void()>& step);
-    // The cause the last failed step left ("" when every step of this run succeeded).
-    const QString& FailureCause() const { return failureCause_; }
 
     // The outcome of a run: the success text in blue, or the failure text in the box's design
     // colour with the failure cause under it. Returns `succeeded`, so the caller remembers its
     // inputs only after a success.
     bool ReportOutcome(bool succeeded, const QString& doneText, const QString& failedText);
-    // A failed run's own two lines, with the failure cause under them.
-    void ReportFailure(const QString& message1, const QString& message2);
 
     // Text boxes and editable combo boxes, in the order given: their text emptied, or trimmed of
     // leading and trailing blanks and written back.
@@ -102,6 +102,8 @@ protected:
     // start kept and the end elided to its width, since the start says what the utility is doing;
     // the whole line as tool tip); an empty line clears it.
     static void ShowToolOutput(QLabel* label, const QString& line);
+    // The look of that line: small and grey, under the running notice.
+    static void StyleToolOutput(QLabel* label);
 
     // Colours a step panel: of lblMessage_0.. and lblTitle_0.. the lit ones (index, -1 for none)
     // blue, every other one in the button-text colour.
@@ -112,6 +114,8 @@ protected:
 
 private:
     void ReopenSharedSession();
+    static void BrowseInto(QLineEdit* field, int mode, const QString& user, const QString& iniFileName,
+                           const QString& mask, const QString& title);
 
     QWidget* panel_ = nullptr;
     QPoint panelShown_;

@@ -35,5 +35,5 @@ InputChecks RestoreChecks(const RestoreInputs& in) {
 }
 
 QString RestoreQuestion(const QString& user) {
-    return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]を復元しますか？");
+    return AboutUser(user, QStringLiteral("を復元しますか？"));
 }

@@ -21,8 +21,6 @@ struct StepHighlight {
     bool operator==(const StepHighlight&) const = default;
 };
 StepHighlight HighlightForStep(int stepCounter);
-inline constexpr qint32 kStepLitColor = 0x00FF0000;       // blue
-inline constexpr qint32 kStepNormalColor = qint32(0x80000012);  // system button text
 
 struct RestoreInputs {
     QString dumpFile;
@@ -37,7 +35,6 @@ QString RestoreQuestion(const QString& user);  // "ﾕｰｻﾞｰ[ <user> ]を�
 
 namespace RestoreText {
 using namespace CheckText;
-inline const QString kNoPassword = QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力してください");
 inline const QString kUserConnected = QStringLiteral("指定のﾕｰｻﾞｰは他のﾌﾟﾛｸﾞﾗﾑから接続されています");
 inline const QString kRestoreStopped = QStringLiteral("復元を中止しました");
 inline const QString kRestoreFailed = QStringLiteral("復元に失敗しました");

@@ -1,5 +1,7 @@
 #include "TransferLogic.h"
 
+#include "DialogBoxRules.h"
+
 InputChecks ExportChecks(const ExportInputs& in) {
     using namespace CheckText;
     using namespace ExportText;
@@ -15,10 +17,10 @@ InputChecks ExportChecks(const ExportInputs& in) {
 }
 
 QString ExportQuestion(const QString& user) {
-    return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]をｴｸｽﾎﾟｰﾄしますか？");
+    return AboutUser(user, QStringLiteral("をｴｸｽﾎﾟｰﾄしますか？"));
 }
 
-QString ExportDumpFolder(const QString& folder) { return WithFinalSeparator(folder); }
+QString ExportDumpFolder(const QString& folder) { return WithSeparator(folder); }
 
 InputChecks ImportChecks(const ImportInputs& in) {
     using namespace CheckText;
@@ -36,7 +38,7 @@ InputChecks ImportChecks(const ImportInputs& in) {
 }
 
 QString ImportQuestion(const QString& toUser) {
-    return QStringLiteral("ﾕｰｻﾞｰ[ ") + toUser + QStringLiteral(" ]にｲﾝﾎﾟｰﾄしますか？");
+    return AboutUser(toUser, QStringLiteral("にｲﾝﾎﾟｰﾄしますか？"));
 }
 
 QString UpperCasedTyping(const QString& typed) {

@@ -1,13 +1,5 @@
 #include "UserScreensLogic.h"
 
-namespace {
-
-QString AboutUser(const QString& user, const QString& tail) {
-    return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]") + tail;
-}
-
-}  // namespace
-
 bool SameUserName(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
@@ -35,7 +27,7 @@ QString CreateUserQuestion(const QString& user) { return AboutUser(user, QString
 QString CreateUserDone(const QString& user) { return AboutUser(user, QStringLiteral("を作成しました")); }
 
 InputChecks DropUserChecks(const QString& user) {
-    return {{[user] { return user.isEmpty(); }, DropUserText::kNoUser, QStringLiteral("cboToUser")}};
+    return {{[user] { return user.isEmpty(); }, CheckText::kNoUser, QStringLiteral("cboToUser")}};
 }
 
 QString DropUserQuestion(const QString& user) { return AboutUser(user, QStringLiteral("を削除しますか？")); }

@@ -35,8 +35,8 @@ QString CreateUserQuestion(const QString& user);  // "ﾕｰｻﾞｰ[ <user> ]�
 QString CreateUserDone(const QString& user);      // "ﾕｰｻﾞｰ[ <user> ]を作成しました"
 
 namespace CreateUserText {
+using namespace CheckText;
 inline const QString kNoFromUser = QStringLiteral("参照元ﾕｰｻﾞｰを指定してください");
-inline const QString kNoPassword = QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力してください");
 inline const QString kNoToUser = QStringLiteral("作成ﾕｰｻﾞｰ名を入力してください");
 inline const QString kSameUser = QStringLiteral("参照元ﾕｰｻﾞｰと同じ名前は指定できません");
 inline const QString kFailed = QStringLiteral("ごめんねぇ、ﾕｰｻﾞｰ作成失敗しちゃった♪");
@@ -50,5 +50,5 @@ QString DropUserDone(const QString& user);        // "ﾕｰｻﾞｰ[ <user> ]�
 QString DropUserFailed(const QString& user);      // "ﾕｰｻﾞｰ[ <user> ]を削除出来ませんでした"
 
 namespace DropUserText {
-inline const QString kNoUser = QStringLiteral("対象ﾕｰｻﾞｰを指定してください");
+using namespace CheckText;  // kNoUser
 }  // namespace DropUserText

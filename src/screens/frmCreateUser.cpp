@@ -3,7 +3,6 @@
 #include "ui_frmCreateUser.h"
 
 #include "ClsOracleControl.h"
-#include "Msg_Warning.h"
 #include "Msg_YesNo.h"
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
@@ -81,13 +80,11 @@ int frmCreateUser::showModal() {
 }
 
 void frmCreateUser::ClearInputs() {
-    ui->cboFromUser->setEditText(QString());
-    for (QLineEdit* edit : {ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1}) edit->clear();
+    ClearFields({ui->cboFromUser, ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1});
 }
 
 void frmCreateUser::TrimInputs() {
-    ui->cboFromUser->setEditText(ui->cboFromUser->currentText().trimmed());
-    for (QLineEdit* edit : {ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1}) edit->setText(edit->text().trimmed());
+    TrimFields({ui->cboFromUser, ui->txtPassword_0, ui->txtToUser, ui->txtPassword_1});
 }
 
 CreateUserInputs frmCreateUser::Inputs() const {
@@ -130,13 +127,9 @@ void frmCreateUser::CreateSimilarUser(const CreateUserInputs& inputs) {
     RunOperation([&] {
         const bool created = RunCreateUser(inputs);
         objOracleControl.reset();
-        if (!created) {
-            ReportFailure(QString(), CreateUserText::kFailed);
-            return;
-        }
-        ShowWarning(QString(), CreateUserDone(inputs.toUser), kColorBlue);
-        WriteSettings({{SettingKeys::kCreateUserFromUser, inputs.fromUser},
-                       {SettingKeys::kCreateUserPassword, inputs.fromPassword}});
+        if (ReportOutcome(created, CreateUserDone(inputs.toUser), CreateUserText::kFailed))
+            WriteSettings({{SettingKeys::kCreateUserFromUser, inputs.fromUser},
+                           {SettingKeys::kCreateUserPassword, inputs.fromPassword}});
     });
 }
 

@@ -6,7 +6,6 @@
 #include "Msg_Warning.h"
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
-#include "basIniControl.h"
 #include "basApiFileOperation.h"
 #include "frmDialogBox.h"
 
@@ -90,7 +89,7 @@ void frmDMP::cmdGo_Click(int index) {
         case Rename: {
             // The chooser opens where its caller last chose; for a rename that is the file's own
             // folder, so a new name typed there stays beside the file.
-            IniWrite(DialogBoxIniFileName(), QStringLiteral("COMMON"), QStringLiteral("PREV_DMP"), folder);
+            RememberChooserPlace(QStringLiteral("DMP"), folder);
             const QString target = ChooseWithDialogBox(frmDialogBox::ModeName, QStringLiteral("DMP"), name, kDumpMask,
                                                        QStringLiteral("DMPファイル"));
             // Exact comparison: a name that differs only in letter case is a new name here.

@@ -3,7 +3,6 @@
 #include "ui_frmDropUser.h"
 
 #include "ClsOracleControl.h"
-#include "Msg_Warning.h"
 #include "Msg_YesNo.h"
 #include "SettingKeys.h"
 #include "UserScreensLogic.h"
@@ -57,7 +56,7 @@ int frmDropUser::showModal() {
 void frmDropUser::cmdCancel_Click() { reject(); }
 
 void frmDropUser::cmdGo_Click() {
-    ui->cboToUser->setEditText(ui->cboToUser->currentText().trimmed());
+    TrimFields({ui->cboToUser});
     const QString user = ui->cboToUser->currentText();
     if (ShowFirstFailure(DropUserChecks(user))) return;
     if (!AskYesNo(QString(), DropUserQuestion(user))) return;
@@ -74,12 +73,7 @@ void frmDropUser::Drop(const QString& user) {
             control.ConfirmCascade = [](const QString& line1, const QString& line2) { return AskYesNo(line1, line2); };
             control.DropUser();
         });
-        if (!dropped) {
-            ReportFailure(QString(), DropUserFailed(user));
-            return;
-        }
-        ShowWarning(QString(), DropUserDone(user), kColorBlue);
-        WriteSetting(SettingKeys::kDropUser, user);
+        if (ReportOutcome(dropped, DropUserDone(user), DropUserFailed(user))) WriteSetting(SettingKeys::kDropUser, user);
     });
 }
 

@@ -8,8 +8,6 @@
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
-#include "basPathControl.h"
-#include "frmDialogBox.h"
 
 namespace {
 
@@ -45,8 +43,7 @@ void frmExport::ApplyFonts() {
     for (QLabel* title : {ui->Label4, ui->Label2}) StyleCaption(title, kFontPointSize, true);
     ui->Label5->setFont(UiGothicFont(12, true));
     SetTextColor(ui->Label5, kColorBlue);
-    ui->lblToolOutput->setFont(UiGothicFont(8));
-    SetTextColor(ui->lblToolOutput, 0x00808080);
+    StyleToolOutput(ui->lblToolOutput);
     SetEtchedLines(ui->Line1_0, ui->Line1_1);
 }
 
@@ -80,16 +77,9 @@ void frmExport::TrimInputs() { TrimFields({ui->txtExport, ui->cboUser, ui->txtDM
 
 // ---- the choosers ----------------------------------------------------------------------------
 
-void frmExport::cmdExeExport_Click() {
-    // The export utility is called "exp" on this platform.
-    BrowseInto(ui->txtExport, frmDialogBox::ModeOpen, QStringLiteral("ExeExport"), GetFileName(ui->txtExport->text()),
-               QStringLiteral("exp"), QStringLiteral("EXEファイル"));
-}
+void frmExport::cmdExeExport_Click() { BrowseExportTool(ui->txtExport); }
 
-void frmExport::cmdDMPPath_Click() {
-    BrowseInto(ui->txtDMPPath, frmDialogBox::ModeFolder, QStringLiteral("Folder"), QString(), QString(),
-               QStringLiteral("フォルダ選択"));
-}
+void frmExport::cmdDMPPath_Click() { BrowseDumpFolder(ui->txtDMPPath); }
 
 // ---- the run ---------------------------------------------------------------------------------
 

@@ -9,9 +9,7 @@
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
-#include "basPathControl.h"
 #include "basPathSearch.h"
-#include "frmDialogBox.h"
 
 #include <QKeyEvent>
 
@@ -51,8 +49,7 @@ void frmImport::ApplyFonts() {
     StyleCaption(ui->Label4, kFontPointSize, true);
     ui->Label5->setFont(UiGothicFont(12, true));
     SetTextColor(ui->Label5, kColorBlue);
-    ui->lblToolOutput->setFont(UiGothicFont(8));
-    SetTextColor(ui->lblToolOutput, 0x00808080);
+    StyleToolOutput(ui->lblToolOutput);
     SetEtchedLines(ui->Line1_0, ui->Line1_1);
 }
 
@@ -107,16 +104,9 @@ bool frmImport::txtFromUser_KeyPress(QKeyEvent* event) {
     return true;
 }
 
-void frmImport::cmdDMPPath_Click() {
-    BrowseInto(ui->txtDMPFile, frmDialogBox::ModeOpen, QStringLiteral("DMP"), GetFileName(ui->txtDMPFile->text()),
-               QStringLiteral("*.dmp"), QStringLiteral("DMPファイル"));
-}
+void frmImport::cmdDMPPath_Click() { BrowseDumpFile(ui->txtDMPFile); }
 
-void frmImport::cmdExeImport_Click() {
-    // The import utility is called "imp" on this platform.
-    BrowseInto(ui->txtImport, frmDialogBox::ModeOpen, QStringLiteral("ExeImport"), GetFileName(ui->txtImport->text()),
-               QStringLiteral("imp"), QStringLiteral("EXEファイル"));
-}
+void frmImport::cmdExeImport_Click() { BrowseImportTool(ui->txtImport); }
 
 // ---- the run ---------------------------------------------------------------------------------
 

@@ -6,8 +6,6 @@
 #include "OperationScreen.h"
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
-#include "basPathControl.h"
-#include "frmDialogBox.h"
 
 namespace {
 
@@ -74,21 +72,11 @@ void frmOption::cmdGo_Click() {
     ShowWarning(QString(), QStringLiteral("設定しました"), kColorBlue);
 }
 
-// The browse buttons: each field takes what the chooser gives back, "" after a cancel included. The
-// utilities are called "exp" and "imp" on this platform.
-void frmOption::cmdExeExport_Click() {
-    OperationScreen::BrowseInto(ui->txtExport, frmDialogBox::ModeOpen, QStringLiteral("ExeExport"),
-                                GetFileName(ui->txtExport->text()), QStringLiteral("exp"), QStringLiteral("EXEファイル"));
-}
+// The browse buttons: each field takes what the chooser gives back, "" after a cancel included.
+void frmOption::cmdExeExport_Click() { OperationScreen::BrowseExportTool(ui->txtExport); }
 
-void frmOption::cmdExeImport_Click() {
-    OperationScreen::BrowseInto(ui->txtImport, frmDialogBox::ModeOpen, QStringLiteral("ExeImport"),
-                                GetFileName(ui->txtImport->text()), QStringLiteral("imp"), QStringLiteral("EXEファイル"));
-}
+void frmOption::cmdExeImport_Click() { OperationScreen::BrowseImportTool(ui->txtImport); }
 
-void frmOption::cmdDMPPath_Click() {
-    OperationScreen::BrowseInto(ui->txtDMPPath, frmDialogBox::ModeFolder, QStringLiteral("Folder"), QString(),
-                                QString(), QStringLiteral("フォルダ選択"));
-}
+void frmOption::cmdDMPPath_Click() { OperationScreen::BrowseDumpFolder(ui->txtDMPPath); }
 
 void ShowOptionScreen() { frmOption::instance().showModal(); }

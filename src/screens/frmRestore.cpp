@@ -9,8 +9,6 @@
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
 #include "basOraCommon.h"
-#include "basPathControl.h"
-#include "frmDialogBox.h"
 
 namespace {
 
@@ -51,8 +49,7 @@ void frmRestore::ApplyFonts() {
     for (QLabel* title : {ui->Label4, ui->Label2}) StyleCaption(title, kFontPointSize, true);
     for (int i = 0; i < kStepLabelCount; ++i) StepLabel(i)->setFont(MinchoFont(true));
     for (int i = 0; i < 2; ++i) TitleLabel(i)->setFont(MinchoFont(true));
-    ui->lblToolOutput->setFont(UiGothicFont(8));
-    SetTextColor(ui->lblToolOutput, 0x00808080);
+    StyleToolOutput(ui->lblToolOutput);
     SetEtchedLines(ui->Line1_0, ui->Line1_1);
 }
 
@@ -102,16 +99,9 @@ void frmRestore::txtDMPFile_Change(const QString& text) {
     if (!user.isEmpty()) ui->cboToUser->setEditText(user);
 }
 
-void frmRestore::cmdDMPPath_Click() {
-    BrowseInto(ui->txtDMPFile, frmDialogBox::ModeOpen, QStringLiteral("DMP"), GetFileName(ui->txtDMPFile->text()),
-               QStringLiteral("*.dmp"), QStringLiteral("DMPファイル"));
-}
+void frmRestore::cmdDMPPath_Click() { BrowseDumpFile(ui->txtDMPFile); }
 
-void frmRestore::cmdExeImport_Click() {
-    // The import utility is called "imp" on this platform.
-    BrowseInto(ui->txtImport, frmDialogBox::ModeOpen, QStringLiteral("ExeImport"), GetFileName(ui->txtImport->text()),
-               QStringLiteral("imp"), QStringLiteral("EXEファイル"));
-}
+void frmRestore::cmdExeImport_Click() { BrowseImportTool(ui->txtImport); }
 
 void frmRestore::cmdCancel_Click() { reject(); }
 

@@ -7,7 +7,6 @@
 #include "Msg_Warning.h"
 #include "SettingKeys.h"
 #include "WindowHelpers.h"
-#include "basIniControl.h"
 #include "basOraCommon.h"
 
 #include <QFocusEvent>
