@@ -35,7 +35,7 @@ const QString kPutBack = QStringLiteral("ﾕｰｻﾞｰを復元前の状態に
 const QString kInterrupted = QStringLiteral("中断しました");
 const QString kExport = QStringLiteral("ｴｸｽﾎﾟｰﾄ");
 const QString kImport = QStringLiteral("ｲﾝﾎﾟｰﾄ");
-QString Drop(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ[ ") + user + QStringLiteral(" ]の削除"); }
+QString Drop(const QString& user) { return AboutUser(user, QStringLiteral("の削除")); }
 QString LogonRefused(const QString& user) { return QStringLiteral("ﾕｰｻﾞｰ ") + user + QStringLiteral(" としてﾛｸﾞｵﾝできません"); }
 QString UserCount(qsizetype count) { return QStringLiteral("ﾕｰｻﾞｰ %1 件").arg(count); }
 }  // namespace Text
@@ -129,8 +129,7 @@ QString StopCause(const RestoreOutcome& outcome, const QString& user) {
     if (!outcome.cause.isEmpty()) return outcome.cause;
     if (IsCreateUserStep(outcome.error, kCreateUserLogonStep)) return Text::LogonRefused(user);
     // As the restore screen: the connected-user line only when the database says so.
-    if (outcome.error && outcome.error->description().contains(QStringLiteral("ORA-01940")))
-        return RestoreText::kUserConnected;
+    if (UserConnectedElsewhere(outcome)) return RestoreText::kUserConnected;
     return outcome.error ? outcome.error->description() : QString();
 }
 

@@ -111,6 +111,10 @@ QString PutBackFailed(const QString& safetyDump) {
 
 }  // namespace RestoreCause
 
+bool UserConnectedElsewhere(const RestoreOutcome& outcome) {
+    return outcome.error && outcome.error->description().contains(QStringLiteral("ORA-01940"));
+}
+
 QString SafetyDumpPath(const QString& dumpFile, const QString& user, const QString& host, const QDateTime& at) {
     return ToolFolder(dumpFile) + DumpBaseName(user, host, at) + QStringLiteral("_safety.DMP");
 }

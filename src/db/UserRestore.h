@@ -79,6 +79,10 @@ QString PutBackDone(const QString& user);
 QString PutBackFailed(const QString& safetyDump);
 }  // namespace RestoreCause
 
+// True when the restore failed because another program keeps the user connected (ORA-01940): the
+// one failure the restore's callers name themselves.
+bool UserConnectedElsewhere(const RestoreOutcome& outcome);
+
 // The safety dump of a restore: beside the dump, user "@" host "_" yyyyMMddHHmmss "_safety.DMP".
 QString SafetyDumpPath(const QString& dumpFile, const QString& user, const QString& host, const QDateTime& at);
 

@@ -11,6 +11,7 @@
 #include "basOraCommon.h"
 #include "basPathSearch.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -130,7 +131,8 @@ void frmImport::Import(const ImportInputs& inputs) {
             objOracleControl->FromUser = inputs.fromUser;
             objOracleControl->ToUser = inputs.toUser;
             // The checks accept names in any letter case; the run needs the files' real names.
-            objOracleControl->DmpPath = OnDiskSpelling(inputs.dumpFile);
+            // Absolute: a name without a folder is the file of the current folder, its log beside it.
+            objOracleControl->DmpPath = QFileInfo(OnDiskSpelling(inputs.dumpFile)).absoluteFilePath();
             objOracleControl->ImportExePath = ToolToRun(inputs.tool);
             objOracleControl->DMPImport();
         });

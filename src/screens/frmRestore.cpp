@@ -174,11 +174,6 @@ QString OutcomeCause(const RestoreOutcome& outcome) {
     return lines.join('\n');
 }
 
-// A user that another program keeps connected is the one failure the screen names itself.
-bool UserConnectedElsewhere(const RestoreOutcome& outcome) {
-    return outcome.error && outcome.error->description().contains(QStringLiteral("ORA-01940"));
-}
-
 }  // namespace
 
 void frmRestore::ShowOutcome(const RestoreOutcome& outcome, const RestoreInputs& inputs) {

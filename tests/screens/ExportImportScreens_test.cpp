@@ -292,6 +292,28 @@ TEST_F(TransferScreens, Import_IntoAnotherUser_GivesItTheSourceRows_RemembersInp
     EXPECT_NE(gOraDatabase, nullptr);
 }
 
+// A dump typed without a folder is the file of the current folder; its log goes beside it.
+TEST_F(TransferScreens, Import_DumpWithoutAFolder_IsTheFileOfTheCurrentFolder) {
+    ExportedScott();
+    db.createUser("ADAMS", "pw");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dumps));
+    ModalAnswerer boxes;
+    WithImport([&](frmImport& screen) {
+        TypeInto(Edit(screen, "txtDMPFile"), "SCOTT@TESTDB_20240101120000.DMP");
+        TypeInto(Edit(screen, "txtFromUser"), "SCOTT");
+        auto* to = Child<QComboBox>(screen, "cboToUser");
+        to->setCurrentIndex(to->findText("ADAMS"));
+        TypeInto(Edit(screen, "txtImport"), kBin + "/imp");
+        Click(screen, "cmdGo");
+    });
+    QDir::setCurrent(previous);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].line2, QString::fromUtf8("ｲﾝﾎﾟｰﾄが終了しました")) << boxes.seen[1].cause.toStdString();
+    EXPECT_EQ(Table("ADAMS/pw", "EMP"), Table("SCOTT/tiger", "EMP"));
+    EXPECT_EQ(FilesIn(dumps).filter(QRegularExpression("^IMP_SCOTT@TESTDB_\\d{14}\\.log$")).size(), 1);
+}
+
 TEST_F(TransferScreens, Import_RefusedInputs_ShowTheirMessageAndMoveTheFocus) {
     const QString dump = ExportedScott();
     const QString tool = kBin + "/imp";
